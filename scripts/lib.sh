@@ -1,0 +1,22 @@
+# Shared by run.sh and test.sh: install what scripts/packages.txt lists and build one preset.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+install_packages() {
+    local wanted missing=()
+    wanted=$(grep -v '^#' "$root/scripts/packages.txt" | grep -v '^$')
+    for p in $wanted; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_preset() {
+    cmake --preset "$1" -S "$root" >/dev/null
+    cmake --build --preset "$1"
+}

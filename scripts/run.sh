@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+source "$(dirname "$0")/lib.sh"
+install_packages
+build_preset release
+exec "$root/build/release/src/cli/cardrel-tool" --help

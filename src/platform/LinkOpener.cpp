@@ -1,0 +1,30 @@
+#include "LinkOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace cardrel {
+
+namespace {
+LinkOpener *current = nullptr;
+}
+
+LinkOpener &LinkOpener::instance()
+{
+    static DesktopLinkOpener desktop;
+    return current ? *current : desktop;
+}
+
+void LinkOpener::setInstance(LinkOpener *opener)
+{
+    current = opener;
+}
+
+void DesktopLinkOpener::open(const QString &target)
+{
+    const QString trimmed = target.trimmed();
+    const bool bareWeb = trimmed.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+    QDesktopServices::openUrl(QUrl::fromUserInput(bareWeb ? QLatin1String("http://") + trimmed : target));
+}
+
+} // namespace cardrel
