@@ -9,4 +9,9 @@ std::string trailingSeparator(std::string path, char separator)
     return path;
 }
 
+std::string dataFilePath(const std::string &executableFolder, char separator)
+{
+    return trailingSeparator(executableFolder, separator) + "Cardrel.dat";
+}
+
 } // namespace cardrel

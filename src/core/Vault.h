@@ -1,0 +1,17 @@
+#pragma once
+
+#include "FieldCipher.h"
+#include "RecordTable.h"
+
+#include <string>
+
+namespace cardrel {
+
+// The program-wide state of the data file: one per run, handed to whatever needs it.
+struct Vault {
+    FieldCipher cipher;
+    RecordTable table;
+    std::string dataFilePath;
+};
+
+} // namespace cardrel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace cardrel {
+
+// Every message box and input prompt of the program goes through here, so tests can answer
+// them without showing anything.
+class MessageBoxes {
+public:
+    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt };
+
+    // "Error: " + message, title "Error", error icon, OK.
+    static void errorBox(const QString &message, QWidget *parent = nullptr);
+    // The text unchanged, title "Error", error icon, OK.
+    static void errorKind(const QString &text, QWidget *parent = nullptr);
+    // Title "Orvantic Cardrel", no icon, OK.
+    static void plain(const QString &text, QWidget *parent = nullptr);
+    // A line of text, or nothing when cancelled.
+    static std::optional<QString> inputPrompt(const QString &title, const QString &label,
+                                              const QString &value, QWidget *parent = nullptr);
+
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // While a Recorder lives, boxes are recorded instead of shown and prompts take the queued
+    // answers (cancelled when none is left).
+    class Recorder {
+    public:
+        Recorder();
+        ~Recorder();
+        Recorder(const Recorder &) = delete;
+        Recorder &operator=(const Recorder &) = delete;
+
+        void queueInput(std::optional<QString> answer);
+        const QList<Shown> &shown() const { return m_shown; }
+        void clear() { m_shown.clear(); }
+
+    private:
+        friend class MessageBoxes;
+        QList<Shown> m_shown;
+        QList<std::optional<QString>> m_inputs;
+    };
+};
+
+} // namespace cardrel
