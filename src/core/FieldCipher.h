@@ -1,12 +1,19 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardrel {
 
 // The reciprocal keyed substitution applied to every field of the data file. The same
 // transform deciphers on load and enciphers on save.
+//
+// A text byte outside the alphabet passes through unchanged while the key position still
+// advances for it; a key byte outside the alphabet stands for alphabet index (byte value mod 97).
+// So the transform keeps the length, is its own inverse for every byte value and turns no
+// byte into a zero byte (a zero byte stays a zero byte).
 class FieldCipher {
 public:
     static constexpr std::string_view BaseAlphabet =
@@ -20,12 +27,16 @@ public:
     // The text transformed under the current key, starting at the key's first character.
     // Throws std::logic_error when no key has been set.
     std::string transform(std::string_view text) const;
+    // The same transform, done in place.
+    void transformInPlace(std::span<unsigned char> text) const;
 
     // The 97 characters: the base alphabet, carriage return, line feed, double quote.
     static const std::string &alphabet();
 
 private:
-    std::string m_key;
+    // The key's alphabet indexes repeated over at least a whole field, so that a field is
+    // transformed in one run without wrapping the key at every step.
+    std::vector<unsigned char> m_keyIndexes;
 };
 
 } // namespace cardrel

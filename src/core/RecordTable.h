@@ -1,9 +1,11 @@
 #pragma once
 
 #include "PasswordRecord.h"
+#include "SafeFile.h"
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace cardrel {
@@ -25,19 +27,32 @@ public:
     // the previous file, if any, is then left whole.
     bool createDataFile(const std::string &path, const FieldCipher &cipher);
     // Reads and deciphers every record. False, after reporting MissingFileMessage, when there
-    // is no file; throws IoError when the file cannot be read.
+    // is no file; throws IoError when the file cannot be read. A file of more than Capacity
+    // records is refused (IoError::TooManyRecords) before any record of the table changes.
     bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
     bool headerCheck() const;
-    // Enciphers records 0..lastIndex in place and writes them as the whole new file.
+    // Enciphers records 0..lastIndex in place and writes them as the whole new file. False on any
+    // failure, the previous file then left whole; false at once, changing nothing, for a
+    // lastIndex past the table.
     bool saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher);
 
+    // Both throw std::out_of_range for an index outside 0..Capacity - 1.
     void setRecord(int index, const RecordFields &fields);
     RecordFields getRecord(int index) const;
     int recordCount() const noexcept { return m_recordCount; }
 
+    // Replaces how create and save put bytes into the file (tests inject failures).
+    void setWriteCall(SafeFile::WriteCall write);
+
 private:
+    static void checkIndex(int index);
+    bool writeRecords(const std::string &path, int count);
+    void decipher(std::size_t count, const FieldCipher &cipher);
+    std::span<unsigned char> recordBytes() noexcept;
+
     std::array<PasswordRecord, Capacity> m_records{};
     int m_recordCount = 0;
+    SafeFile m_file;
 };
 
 } // namespace cardrel

@@ -1,0 +1,180 @@
+// Throughput of the field cipher and of loading and saving a full data file. The plain read of
+// the same file's bytes runs in the same process as the floor a load is measured against.
+
+#include "CipherKernel.h"
+#include "FieldCipher.h"
+#include "PasswordRecord.h"
+#include "RecordTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace cardrel;
+
+const std::string Password = "Tr0ub4dor &3";
+
+// The benchmarks' files live in a folder of their own, removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cardrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+    std::string file(const std::string &name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const ScratchFolder &scratch()
+{
+    static const ScratchFolder folder;
+    return folder;
+}
+
+std::string textOf(std::size_t length, unsigned seed)
+{
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text.push_back(FieldCipher::alphabet()[(i * 31 + seed) % FieldCipher::AlphabetSize]);
+    return text;
+}
+
+// Record i of a full table: every field at its longest, or lengths a user would type.
+RecordFields recordOf(int index, bool longest)
+{
+    if (index == 0)
+        return {"ClearText", "ClearText", "ClearText", "ClearText"};
+    const auto seed = static_cast<unsigned>(index);
+    if (longest)
+        return {textOf(700, seed), textOf(150, seed), textOf(100, seed), textOf(1000, seed)};
+    return {textOf(40, seed), textOf(20, seed), textOf(16, seed), textOf(120, seed)};
+}
+
+FieldCipher keyedCipher()
+{
+    FieldCipher cipher;
+    cipher.setKey(Password);
+    return cipher;
+}
+
+void fillTable(RecordTable &table, bool longest)
+{
+    for (int i = 0; i < RecordTable::Capacity; ++i)
+        table.setRecord(i, recordOf(i, longest));
+}
+
+// A full 301-record data file, written once per kind of content.
+std::string fullFile(bool longest)
+{
+    const std::string path = scratch().file(longest ? "longest.dat" : "typical.dat");
+    if (!std::filesystem::exists(path)) {
+        RecordTable table;
+        fillTable(table, longest);
+        if (!table.saveDataFile(path, RecordTable::Capacity - 1, keyedCipher()))
+            std::abort();
+    }
+    return path;
+}
+
+void transformInPlace(benchmark::State &state)
+{
+    FieldCipher cipher;
+    cipher.setKey(textOf(static_cast<std::size_t>(state.range(0)), 7));
+    std::string field = textOf(1000, 3);
+    for (auto _ : state) {
+        cipher.transformInPlace({reinterpret_cast<unsigned char *>(field.data()), field.size()});
+        benchmark::DoNotOptimize(field.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(field.size()));
+}
+BENCHMARK(transformInPlace)->ArgName("keyLength")->Arg(1)->Arg(12)->Arg(64);
+
+void transformToNewString(benchmark::State &state)
+{
+    const FieldCipher cipher = keyedCipher();
+    const std::string field = textOf(1000, 3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cipher.transform(field));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(field.size()));
+}
+BENCHMARK(transformToNewString);
+
+// The portable kernel alone, as it runs on processors without AVX-512 byte permutes.
+void scalarKernel(benchmark::State &state)
+{
+    std::string field = textOf(1000, 3);
+    const std::vector<unsigned char> keyIndexes(field.size(), 42);
+    for (auto _ : state) {
+        cipherkernel::substituteScalar(reinterpret_cast<unsigned char *>(field.data()), keyIndexes.data(), field.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(field.size()));
+}
+BENCHMARK(scalarKernel);
+
+void plainRead(benchmark::State &state)
+{
+    const std::string path = fullFile(state.range(0) != 0);
+    std::vector<char> buffer(RecordTable::Capacity * PasswordRecord::Size + 1);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t total = 0;
+        for (ssize_t got = 1; got > 0; total += static_cast<std::size_t>(got))
+            got = ::read(fd, buffer.data() + total, buffer.size() - total);
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+        if (total != buffer.size() - 1)
+            state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size() - 1));
+}
+BENCHMARK(plainRead)->ArgName("longestFields")->Arg(1)->Arg(0);
+
+void loadAndHeaderCheck(benchmark::State &state)
+{
+    const std::string path = fullFile(state.range(0) != 0);
+    const FieldCipher cipher = keyedCipher();
+    RecordTable table;
+    for (auto _ : state) {
+        const bool ok = table.loadDataFile(path, cipher, {}) && table.headerCheck();
+        if (!ok || table.recordCount() != RecordTable::Capacity)
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(state.iterations() * RecordTable::Capacity * static_cast<int64_t>(PasswordRecord::Size));
+}
+BENCHMARK(loadAndHeaderCheck)->ArgName("longestFields")->Arg(1)->Arg(0);
+
+// As every save runs: the records set from the working list, then the table written safely,
+// synced to the disk.
+void setRecordsAndSave(benchmark::State &state)
+{
+    const bool longest = state.range(0) != 0;
+    const std::string path = scratch().file("saved.dat");
+    const FieldCipher cipher = keyedCipher();
+    RecordTable table;
+    for (auto _ : state) {
+        fillTable(table, longest);
+        if (!table.saveDataFile(path, RecordTable::Capacity - 1, cipher))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * RecordTable::Capacity * static_cast<int64_t>(PasswordRecord::Size));
+}
+BENCHMARK(setRecordsAndSave)->ArgName("longestFields")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,151 @@
+#include "RecordTable.h"
+
+#include "FieldCipher.h"
+#include "FileHandle.h"
+#include "IoError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cardrel {
+
+namespace {
+
+constexpr std::size_t FullFileSize = RecordTable::Capacity * PasswordRecord::Size;
+
+IoError tooManyRecords()
+{
+    return IoError(IoError::TooManyRecords,
+                   "The data file holds more records than Cardrel can keep: at most 300 records.");
+}
+
+// Reads into the buffer, stopping early only at the end of the file; the number of bytes read.
+std::size_t readFully(int fd, std::span<unsigned char> buffer)
+{
+    std::size_t total = 0;
+    while (total < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + total, buffer.size() - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError::fromErrno(errno);
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+// The size of an open data file, refused before anything is read when the table cannot hold it.
+std::size_t loadableSize(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw IoError::fromErrno(errno);
+    if (!S_ISREG(info.st_mode))
+        throw IoError(IoError::FileAccessDenied);
+    if (static_cast<std::size_t>(info.st_size) > FullFileSize)
+        throw tooManyRecords();
+    return static_cast<std::size_t>(info.st_size);
+}
+
+} // namespace
+
+bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cipher)
+{
+    PasswordRecord &header = m_records[0];
+    header.setFields({HeaderText, HeaderText, HeaderText, HeaderText});
+    header.transform(cipher);
+    return m_file.replace(path, header.bytes());
+}
+
+bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report)
+{
+    if (!cipher.hasKey())
+        throw std::logic_error("The data file is loaded before the key is set");
+    // Opened for writing too, as the file has always been: a file that may not be written is
+    // refused here rather than at the next save.
+    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen() && errno == ENOENT) {
+        if (report)
+            report(MissingFileMessage);
+        return false;
+    }
+    if (!file.isOpen())
+        throw IoError::fromErrno(errno);
+    // The file is read as long as it was when measured; a file that another process cuts short
+    // meanwhile fails as a short file does. The remainder of a short file is never read.
+    const std::size_t size = loadableSize(file.fd());
+    const std::size_t wholeRecords = size / PasswordRecord::Size;
+    const std::size_t got = readFully(file.fd(), recordBytes().first(wholeRecords * PasswordRecord::Size));
+    if (!file.close())
+        throw IoError::fromErrno(errno);
+    decipher(got / PasswordRecord::Size, cipher);
+    if (got != wholeRecords * PasswordRecord::Size || size % PasswordRecord::Size != 0)
+        throw IoError(IoError::ReadBeyondEnd);
+    m_recordCount = static_cast<int>(wholeRecords);
+    return true;
+}
+
+bool RecordTable::headerCheck() const
+{
+    const RecordFields header = m_records[0].fields();
+    return header.name == HeaderText && header.login == HeaderText;
+}
+
+bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher)
+{
+    if (lastIndex >= Capacity)
+        return false;
+    const int count = std::max(lastIndex + 1, 0);
+    for (int i = 0; i < count; ++i)
+        m_records[i].transform(cipher);
+    return writeRecords(path, count);
+}
+
+void RecordTable::setRecord(int index, const RecordFields &fields)
+{
+    checkIndex(index);
+    m_records[index].setFields(fields);
+}
+
+RecordFields RecordTable::getRecord(int index) const
+{
+    checkIndex(index);
+    return m_records[index].fields();
+}
+
+void RecordTable::setWriteCall(SafeFile::WriteCall write)
+{
+    m_file = SafeFile(std::move(write));
+}
+
+void RecordTable::checkIndex(int index)
+{
+    if (index < 0 || index >= Capacity)
+        throw std::out_of_range("Record index " + std::to_string(index) + " is outside the record table");
+}
+
+bool RecordTable::writeRecords(const std::string &path, int count)
+{
+    return m_file.replace(path, recordBytes().first(static_cast<std::size_t>(count) * PasswordRecord::Size));
+}
+
+std::span<unsigned char> RecordTable::recordBytes() noexcept
+{
+    // The records lie back to back like the file's, so the table reads and writes as one run.
+    static_assert(sizeof(m_records) == Capacity * PasswordRecord::Size);
+    return {reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records)};
+}
+
+void RecordTable::decipher(std::size_t count, const FieldCipher &cipher)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        m_records[k].transform(cipher);
+}
+
+} // namespace cardrel

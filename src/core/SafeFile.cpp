@@ -1,0 +1,84 @@
+#include "SafeFile.h"
+
+#include "FileHandle.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cardrel {
+
+namespace {
+
+// The file a symbolic link leads to, so that the link itself survives the rename.
+std::string resolvedTarget(const std::string &path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool keepPermissions(int fd, const std::string &target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        return errno == ENOENT; // a new file keeps mkstemp's owner-only mode
+    return ::fchmod(fd, info.st_mode & 07777) == 0;
+}
+
+// Makes the rename itself durable. Some file systems refuse to sync a folder; the new file is
+// already complete and in place then, so that is not a failure of the save.
+void syncFolder(const std::string &folder)
+{
+    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen())
+        ::fsync(dir.fd());
+}
+
+} // namespace
+
+SafeFile::SafeFile(WriteCall write) : m_write(write ? std::move(write) : WriteCall(::write)) {}
+
+bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes) const
+{
+    const std::string target = resolvedTarget(path);
+    std::string temporary = target + ".XXXXXX";
+    FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.isOpen())
+        return false;
+    const bool written = keepPermissions(file.fd(), target) && writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0;
+    if (!file.close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool SafeFile::writeAll(int fd, std::span<const unsigned char> bytes) const
+{
+    while (!bytes.empty()) {
+        const ssize_t written = m_write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace cardrel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+namespace cardrel {
+
+// Replaces the whole content of a file so that a failure, or the end of the process, part way
+// leaves the previous content whole: the bytes go to a temporary file in the same folder, which
+// is flushed to the disk and then renamed over the file.
+class SafeFile {
+public:
+    // How bytes reach the temporary file: POSIX write() unless a test injects a failing one.
+    using WriteCall = std::function<ssize_t(int fd, const void *data, std::size_t size)>;
+
+    explicit SafeFile(WriteCall write = {});
+
+    // False when any step fails; the temporary file is then removed and the file left as it was.
+    // A file that existed keeps its permissions; a new one is readable by its owner only.
+    bool replace(const std::string &path, std::span<const unsigned char> bytes) const;
+
+private:
+    bool writeAll(int fd, std::span<const unsigned char> bytes) const;
+
+    WriteCall m_write;
+};
+
+} // namespace cardrel
