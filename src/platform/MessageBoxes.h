@@ -32,7 +32,8 @@ public:
     };
 
     // While a Recorder lives, boxes are recorded instead of shown and prompts take the queued
-    // answers (cancelled when none is left).
+    // answers (cancelled when none is left). A prompt is recorded with its label as the text.
+    // Recorders nest: the innermost one records, and the one before it takes over again when it ends.
     class Recorder {
     public:
         Recorder();
@@ -48,7 +49,12 @@ public:
         friend class MessageBoxes;
         QList<Shown> m_shown;
         QList<std::optional<QString>> m_inputs;
+        Recorder *m_previous;
     };
+
+private:
+    static void show(Kind kind, const QString &title, const QString &text, QWidget *parent);
+    static Recorder *s_recorder;
 };
 
 } // namespace cardrel

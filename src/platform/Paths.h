@@ -8,5 +8,7 @@ QString executablePath();
 QString executableFolder();
 // The executable's folder, the native separator, "Cardrel.dat".
 QString dataFilePath();
+// The same rule for any folder: exactly one separator before "Cardrel.dat", also for the root.
+QString dataFilePathIn(const QString &folder);
 
 } // namespace cardrel::Paths

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoolSetting.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -24,15 +26,23 @@ public:
     explicit SettingsStore(const QString &iniPath);
 
     // Throws RegistryError("Invalid data type for '<name>'") for a value that is not plain text.
+    // Missing, empty or non-numeric text gives the default; any number but 0 is on.
     bool readBool(const QString &name, bool defaultValue, const QString &keyPath = OptionsKey) const;
     // Throws RegistryError("Failed to set data for '<name>'") when the store refuses the write.
     void writeBool(const QString &keyPath, const QString &name, bool value);
     void recordViewerPath(const QString &executablePath);
 
+    // The same for a setting of the table in BoolSetting.h, with its own key path and default.
+    bool read(const BoolSetting &setting) const;
+    void write(const BoolSetting &setting, bool value);
+
     QString fileName() const { return m_path; }
     static QString defaultFileName();
 
 private:
+    void createFile() const;
+    void writeText(const QString &keyPath, const QString &name, const QString &text);
+
     QString m_path;
 };
 

@@ -1,0 +1,32 @@
+#include "Paths.h"
+
+#include "globalFunctions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace cardrel::Paths {
+
+QString executablePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+QString executableFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString dataFilePath()
+{
+    return dataFilePathIn(executableFolder());
+}
+
+QString dataFilePathIn(const QString &folder)
+{
+    const std::string native = QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+    return QFile::decodeName(cardrel::dataFilePath(native, QDir::separator().toLatin1()).c_str());
+}
+
+} // namespace cardrel::Paths

@@ -1,0 +1,147 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace cardrel {
+
+const QString SettingsStore::OptionsKey = QString::fromLatin1(Settings::OptionsKeyPath);
+const QString SettingsStore::ReminderKey = QString::fromLatin1(Settings::ReminderKeyPath);
+const QString SettingsStore::ViewerKey = QStringLiteral("Software\\Orvantic");
+
+namespace {
+
+int digitValue(char16_t c, int base)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (base == 16 && c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (base == 16 && c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The stored texts were always read with StrToIntDef, so they are read the same way here: leading
+// blanks, then either a sign or a hexadecimal prefix ("$", "x", "0x"), then digits up to the end,
+// within 32 bits. "0x10" is hexadecimal by that rule too; "0x" alone, "" and "12abc" are no number.
+std::optional<qint64> toInteger(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.mid(1);
+    int base = 10;
+    bool negative = false;
+    if (text.startsWith(u'$') || text.startsWith(u'x', Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    } else if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
+    qint64 value = 0;
+    for (const QChar c : text) {
+        const int digit = digitValue(c.unicode(), base);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// The key paths keep the registry's backslashes; QSettings only nests groups at "/".
+QString settingsKey(const QString &keyPath, const QString &name)
+{
+    return QString(keyPath).replace(u'\\', u'/') + u'/' + name;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : SettingsStore(defaultFileName())
+{
+}
+
+SettingsStore::SettingsStore(const QString &iniPath)
+    : m_path(iniPath)
+{
+}
+
+QString SettingsStore::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Orvantic/Cardrel.ini");
+}
+
+bool SettingsStore::readBool(const QString &name, bool defaultValue, const QString &keyPath) const
+{
+    createFile();
+    const QSettings settings(m_path, QSettings::IniFormat);
+    const QString key = settingsKey(keyPath, name);
+    if (!settings.contains(key))
+        return defaultValue;
+    const QVariant stored = settings.value(key);
+    if (stored.typeId() != QMetaType::QString)
+        throw RegistryError("Invalid data type for '" + name.toStdString() + "'");
+    const std::optional<qint64> number = toInteger(stored.toString());
+    return number ? *number != 0 : defaultValue;
+}
+
+void SettingsStore::writeBool(const QString &keyPath, const QString &name, bool value)
+{
+    writeText(keyPath, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsStore::recordViewerPath(const QString &executablePath)
+{
+    writeText(ViewerKey, QStringLiteral("ViewerPath"), executablePath);
+}
+
+bool SettingsStore::read(const BoolSetting &setting) const
+{
+    return readBool(QString::fromLatin1(setting.name), setting.defaultValue, QString::fromLatin1(setting.keyPath));
+}
+
+void SettingsStore::write(const BoolSetting &setting, bool value)
+{
+    writeBool(QString::fromLatin1(setting.keyPath), QString::fromLatin1(setting.name), value);
+}
+
+// The registry creates the (empty) key on the first read. QSettings cannot keep an empty group, so
+// the nearest we can do is to create the file: the store then exists once anything has read it.
+// A read never fails for a missing store, so a folder that cannot be made is simply left alone.
+void SettingsStore::createFile() const
+{
+    if (QFileInfo::exists(m_path) || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return;
+    QFile(m_path).open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+// A file QSettings cannot parse is rewritten whole by the write, and its status then stays at
+// FormatError; so only a file that cannot be written, or an AccessError from the sync, counts as a
+// refusal.
+void SettingsStore::writeText(const QString &keyPath, const QString &name, const QString &text)
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    if (settings.isWritable()) {
+        settings.setValue(settingsKey(keyPath, name), text);
+        settings.sync();
+        if (settings.status() != QSettings::AccessError)
+            return;
+    }
+    throw RegistryError("Failed to set data for '" + name.toStdString() + "'");
+}
+
+} // namespace cardrel

@@ -1,0 +1,26 @@
+#include "FakeClipboard.h"
+
+namespace cardrel {
+
+FakeClipboard::FakeClipboard()
+{
+    Clipboard::setInstance(this);
+}
+
+FakeClipboard::~FakeClipboard()
+{
+    Clipboard::setInstance(nullptr);
+}
+
+void FakeClipboard::setText(const QString &text)
+{
+    m_text = text;
+    m_history.append(text);
+}
+
+QString FakeClipboard::text() const
+{
+    return m_text;
+}
+
+} // namespace cardrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Clipboard.h"
+
+#include <QStringList>
+
+namespace cardrel {
+
+// A clipboard of its own that keeps every text set on it, so tests never touch the desktop's.
+// Installs itself as the program-wide clipboard for its lifetime.
+class FakeClipboard final : public Clipboard {
+public:
+    FakeClipboard();
+    ~FakeClipboard() override;
+    FakeClipboard(const FakeClipboard &) = delete;
+    FakeClipboard &operator=(const FakeClipboard &) = delete;
+
+    void setText(const QString &text) override;
+    QString text() const override;
+    // Every text set, in order.
+    const QStringList &history() const { return m_history; }
+
+private:
+    QString m_text;
+    QStringList m_history;
+};
+
+} // namespace cardrel

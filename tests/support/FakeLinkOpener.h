@@ -1,0 +1,26 @@
+#pragma once
+
+#include "LinkOpener.h"
+
+#include <QStringList>
+
+namespace cardrel {
+
+// Records each link instead of opening it. Installs itself as the program-wide opener for its
+// lifetime.
+class FakeLinkOpener final : public LinkOpener {
+public:
+    FakeLinkOpener();
+    ~FakeLinkOpener() override;
+    FakeLinkOpener(const FakeLinkOpener &) = delete;
+    FakeLinkOpener &operator=(const FakeLinkOpener &) = delete;
+
+    void open(const QString &target) override;
+    // Every target handed over, in order, exactly as given.
+    const QStringList &opened() const { return m_opened; }
+
+private:
+    QStringList m_opened;
+};
+
+} // namespace cardrel

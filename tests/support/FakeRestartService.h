@@ -1,0 +1,26 @@
+#pragma once
+
+#include "RestartService.h"
+
+#include <QStringList>
+
+namespace cardrel {
+
+// Records each restart request instead of making it. Installs itself as the program-wide service
+// for its lifetime.
+class FakeRestartService final : public RestartService {
+public:
+    FakeRestartService();
+    ~FakeRestartService() override;
+    FakeRestartService(const FakeRestartService &) = delete;
+    FakeRestartService &operator=(const FakeRestartService &) = delete;
+
+    void requestRestart(const QString &message) override;
+    // The message of every request, in order.
+    const QStringList &requests() const { return m_requests; }
+
+private:
+    QStringList m_requests;
+};
+
+} // namespace cardrel
