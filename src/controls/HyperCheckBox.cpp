@@ -1,0 +1,10 @@
+#include "HyperCheckBox.h"
+
+namespace cardrel {
+
+THyperCheckBox::THyperCheckBox(QWidget *parent)
+    : HyperCheckBoxBase(parent)
+{
+}
+
+} // namespace cardrel

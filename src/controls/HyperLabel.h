@@ -1,0 +1,33 @@
+#pragma once
+
+#include "HoverColorControl.h"
+#include "LabelClick.h"
+
+#include <QLabel>
+
+namespace cardrel {
+
+using HyperLabelBase = HoverColorControl<QLabel, QPalette::WindowText>;
+
+// A label whose text colour shows whether the pointer is over it. The forms use it as a text command,
+// so it reports clicks.
+class THyperLabel : public HyperLabelBase {
+    Q_OBJECT
+    Q_PROPERTY(quint32 ColorLeave READ colorLeave WRITE setColorLeave)
+    Q_PROPERTY(quint32 ColorEnter READ colorEnter WRITE setColorEnter)
+
+public:
+    explicit THyperLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    LabelClick m_click;
+};
+
+} // namespace cardrel

@@ -1,0 +1,10 @@
+#include "HyperTextBox.h"
+
+namespace cardrel {
+
+THyperTextBox::THyperTextBox(QWidget *parent)
+    : HyperTextBoxBase(parent)
+{
+}
+
+} // namespace cardrel
