@@ -1,0 +1,141 @@
+#include "CommandLine.h"
+
+#include "ToolError.h"
+
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <array>
+
+namespace cardrel::cli {
+
+namespace {
+
+using Command = Invocation::Command;
+
+struct Verb {
+    const char *name;
+    Command command;
+    const char *arguments;
+    QStringList options;
+};
+
+const std::array<Verb, 6> Verbs = {{
+    {"create", Command::Create, "FILE", {"force"}},
+    {"list", Command::List, "FILE", {"json"}},
+    {"show", Command::Show, "FILE INDEX", {}},
+    {"add", Command::Add, "FILE", {"name", "login", "password", "notes"}},
+    {"passwd", Command::Passwd, "FILE", {}},
+    {"export", Command::Export, "FILE", {}},
+}};
+
+const QStringList TextOptions = {"name", "login", "password", "notes"};
+const QStringList AllOptions = {"json", "force", "name", "login", "password", "notes"};
+
+ToolError usageError(const QString &message)
+{
+    return ToolError(message.toStdString(), ToolError::Usage);
+}
+
+const Verb &verbNamed(const QString &name)
+{
+    const auto found = std::find_if(Verbs.begin(), Verbs.end(), [&](const Verb &verb) { return name == verb.name; });
+    if (found == Verbs.end())
+        throw usageError(QStringLiteral("Unknown command \"%1\".").arg(name));
+    return *found;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.addHelpOption();
+    parser.addOption({"json", "List as a JSON array."});
+    parser.addOption({"force", "Replace an existing file."});
+    for (const QString &option : TextOptions)
+        parser.addOption({option, "The record's " + option + '.', "TEXT"});
+}
+
+void checkOptions(const QCommandLineParser &parser, const Verb &verb)
+{
+    for (const QString &option : AllOptions) {
+        if (parser.isSet(option) && !verb.options.contains(option))
+            throw usageError(QStringLiteral("The option --%1 does not belong to \"%2\".").arg(option, verb.name));
+        if (parser.values(option).size() > 1)
+            throw usageError(QStringLiteral("The option --%1 is given more than once.").arg(option));
+    }
+}
+
+int recordIndex(const QString &text)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    if (!ok)
+        throw usageError(QStringLiteral("INDEX must be a whole number, not \"%1\".").arg(text));
+    return index;
+}
+
+Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != QString(verb.arguments).split(' ').size() + 1)
+        throw usageError(QStringLiteral("Usage: cardrel-tool %1 %2").arg(verb.name, verb.arguments));
+    Invocation invocation;
+    invocation.command = verb.command;
+    invocation.file = positional[1].toStdString();
+    invocation.json = parser.isSet("json");
+    invocation.force = parser.isSet("force");
+    if (verb.command == Command::Show)
+        invocation.index = recordIndex(positional[2]);
+    if (verb.command == Command::Add && parser.value("name").isEmpty())
+        throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
+    invocation.name = parser.value("name").toStdString();
+    invocation.login = parser.value("login").toStdString();
+    invocation.password = parser.value("password").toStdString();
+    invocation.notes = parser.value("notes").toStdString();
+    return invocation;
+}
+
+} // namespace
+
+Invocation CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments))
+        throw usageError(parser.errorText());
+    if (parser.isSet("help"))
+        return {};
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        throw usageError(QStringLiteral("No command given."));
+    const Verb &verb = verbNamed(positional.first());
+    checkOptions(parser, verb);
+    return invocationOf(parser, verb);
+}
+
+std::string CommandLine::usage()
+{
+    return "Usage: cardrel-tool COMMAND FILE [OPTIONS]\n"
+           "Reads and writes a Cardrel data file (Cardrel.dat) from the command line.\n"
+           "\n"
+           "Commands:\n"
+           "  create FILE [--force]     Write a new data file that holds no records yet.\n"
+           "                            An existing file is replaced only with --force.\n"
+           "  list FILE [--json]        List the records: index, name and login; with --json\n"
+           "                            every field of every record, passwords included.\n"
+           "  show FILE INDEX           Print the four fields of one record.\n"
+           "  add FILE --name TEXT [--login TEXT] [--password TEXT] [--notes TEXT]\n"
+           "                            Add a record at the end of the file.\n"
+           "  passwd FILE               Change the access password.\n"
+           "  export FILE               Print every record as CSV (name,login,password,notes).\n"
+           "\n"
+           "  -h, --help                Show this help.\n"
+           "\n"
+           "The access password is asked for without echo when standard input is a terminal;\n"
+           "otherwise it is the first line of standard input. create reads the new password the\n"
+           "same way; passwd reads the current password and then the new one from the next line.\n"
+           "Texts are UTF-8; the data file keeps Windows-1252, so other characters are refused.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the command failed, 2 for a command line error.\n";
+}
+
+} // namespace cardrel::cli

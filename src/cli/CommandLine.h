@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Invocation.h"
+
+#include <QStringList>
+
+#include <string>
+
+namespace cardrel::cli {
+
+// The tool's command line: a command, its file and the options that belong to it.
+class CommandLine {
+public:
+    // arguments[0] is the program. Throws ToolError with the usage exit status when the
+    // arguments do not make a whole command.
+    static Invocation parse(const QStringList &arguments);
+    static std::string usage();
+};
+
+} // namespace cardrel::cli

@@ -1,0 +1,34 @@
+#include "PasswordInput.h"
+
+#include "Console.h"
+#include "FileText.h"
+#include "ToolError.h"
+
+namespace cardrel::cli {
+
+PasswordInput::PasswordInput(Console &console) : m_console(console) {}
+
+std::string PasswordInput::current()
+{
+    return read("Access password: ", "access password");
+}
+
+std::string PasswordInput::chosen()
+{
+    const std::string password = read("New access password: ", "new access password");
+    if (m_console.isTerminal() && read("Repeat the new access password: ", "new access password") != password)
+        throw ToolError("The two new passwords differ; nothing was changed.");
+    return password;
+}
+
+std::string PasswordInput::read(const std::string &prompt, const std::string &what)
+{
+    const std::optional<std::string> typed = m_console.readSecret(prompt);
+    if (!typed)
+        throw ToolError("No " + what + " was given: standard input ended.");
+    if (typed->empty())
+        throw ToolError("The " + what + " must not be empty.");
+    return FileText::toFile(*typed, what);
+}
+
+} // namespace cardrel::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Invocation.h"
+#include "PasswordInput.h"
+
+#include <QStringList>
+
+#include <string>
+
+namespace cardrel::cli {
+
+class Console;
+class VaultFile;
+
+// cardrel-tool: reads and writes a data file from the command line through the vault core.
+class Tool {
+public:
+    explicit Tool(Console &console);
+
+    // arguments[0] is the program. The exit status: 0 done, 1 failed, 2 a command line error.
+    int run(const QStringList &arguments);
+
+private:
+    void execute(const Invocation &invocation);
+    void create(const Invocation &invocation);
+    void list(const Invocation &invocation);
+    void show(const Invocation &invocation);
+    void add(const Invocation &invocation);
+    void passwd(const Invocation &invocation);
+    void exportCsv(const Invocation &invocation);
+    VaultFile open(const std::string &file);
+    void print(const std::string &text);
+
+    Console &m_console;
+    PasswordInput m_passwords;
+};
+
+} // namespace cardrel::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PasswordRecord.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cardrel {
+struct Vault;
+}
+
+namespace cardrel::cli {
+
+// A data file opened under its access password, read and written the way the program does it:
+// key set-up, load and header check; then every record, header record included, set back
+// into the table in order and the table saved whole.
+class VaultFile {
+public:
+    // Throws ToolError when there is no file at the path, the file cannot be read, or the
+    // password does not open it.
+    VaultFile(const std::string &path, const std::string &password);
+    ~VaultFile();
+
+    // Throws ToolError when there is no file at the path, before a password is asked for.
+    static void requireExisting(const std::string &path);
+    // Writes a new data file holding only the header record. Throws ToolError on failure.
+    static void create(const std::string &path, const std::string &password);
+
+    // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
+    std::vector<RecordFields> userRecords() const;
+    std::size_t userRecordCount() const { return m_records.size() - 1; }
+    // Throws ToolError when the file already holds as many records as the table can keep.
+    void append(const RecordFields &record);
+    void setPassword(const std::string &password);
+    // Throws ToolError when the file could not be written; it is then left as it was.
+    void save();
+
+private:
+    std::string m_path;
+    std::unique_ptr<Vault> m_vault;
+    std::vector<RecordFields> m_records;
+};
+
+} // namespace cardrel::cli

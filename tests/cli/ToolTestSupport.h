@@ -1,0 +1,79 @@
+#pragma once
+
+#include "FieldCipher.h"
+#include "PasswordRecord.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+// tests/data/written-elsewhere.dat was made by an encoder separate from the core: four records
+// under this password, with Windows-1252 characters, CR LF line breaks and double quotes.
+constexpr const char *FixturePassword = "Tr0ub4dor &3";
+constexpr int RecordSize = 1954;
+
+inline QString fixturePath()
+{
+    return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A data file of the header record and `userRecords` records named "site 1", "site 2", ...
+inline QByteArray vaultBytes(int userRecords, const std::string &password)
+{
+    cardrel::FieldCipher cipher;
+    cipher.setKey(password);
+    QByteArray bytes;
+    for (int i = 0; i <= userRecords; ++i) {
+        const std::string n = std::to_string(i);
+        cardrel::PasswordRecord record;
+        record.setFields(i == 0 ? cardrel::RecordFields{"ClearText", "ClearText", "ClearText", "ClearText"}
+                                : cardrel::RecordFields{"site " + n, "user " + n, "secret " + n, "notes " + n});
+        record.transform(cipher);
+        bytes.append(reinterpret_cast<const char *>(record.bytes().data()), RecordSize);
+    }
+    return bytes;
+}
+
+inline QJsonObject jsonRecord(int index, const QString &name, const QString &login, const QString &password,
+                              const QString &notes)
+{
+    return {{"index", index}, {"name", name}, {"login", login}, {"password", password}, {"notes", notes}};
+}
+
+// The records of the fixture file as list --json gives them.
+inline QJsonArray fixtureRecords()
+{
+    return {jsonRecord(1, "https://www.example.com/login?next=\"home\"", QStringLiteral("j\u00fcrgen.m\u00fcller"),
+                       QStringLiteral("Pa\"ss\u20acw\u00f6rd"),
+                       QStringLiteral("Line one\r\nLine \u201ctwo\u201d \u2014 caf\u00e9\r\n"
+                                      "\t\"quoted\" and \\ backslash")),
+            jsonRecord(2, QStringLiteral("\u00c4rzte\u2030 \u0152uvre \u00a9"), "", QStringLiteral("\u00df"), ""),
+            jsonRecord(3, QString(700, u'N'), QString(150, u'L'), QString(100, u'P'), QString(1000, u'n'))};
+}
+
+inline QJsonArray parsedArray(const std::string &json)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
+}
+
+} // namespace clitest
