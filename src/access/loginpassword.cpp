@@ -1,0 +1,143 @@
+#include "loginpassword.h"
+#include "ui_loginpassword.h"
+
+#include "FormPlacement.h"
+#include "MessageBoxes.h"
+#include "PasswordKey.h"
+#include "ProgramEnd.h"
+#include "RestartService.h"
+#include "SettingsStore.h"
+#include "TopLevelHandler.h"
+#include "Vault.h"
+#include "welcomefrm.h"
+
+#include <QFile>
+#include <QShowEvent>
+
+namespace cardrel {
+
+const QString TLoginfrm::EmptyPasswordText
+    = QStringLiteral("Please enter a password to log into Cardrel and try again.");
+const QString TLoginfrm::LockoutText = QStringLiteral(
+    "Security Lock Activated!\r\n\r\nYou have exceeded the maximum number of login attempts allowed.\r\n\r\n"
+    "Security measures have been taken.");
+const QString TLoginfrm::LockoutMessage = QStringLiteral("Cardrel Security Lockout");
+
+namespace {
+
+const QString WrongPasswordText = QStringLiteral(
+    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is pasword "
+    "protected and can only be opened with the correct password.the Murkel Encryption toolkit and thus can not be "
+    "opened without the correct password.\r\n\r\n");
+
+QFont captionFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(24);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+TLoginfrm::TLoginfrm(Vault &vault, ProgramEnd &programEnd, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_ui(new Ui::TLoginfrm)
+    , m_vault(vault)
+    , m_programEnd(programEnd)
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    m_ui->NetGradient1->setFont(captionFont());
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    FormCreate();
+}
+
+TLoginfrm::~TLoginfrm() = default;
+
+QString TLoginfrm::wrongPasswordText(bool lockout, quint16 triesLeft)
+{
+    if (!lockout)
+        return WrongPasswordText + QStringLiteral("Please try again.");
+    return WrongPasswordText + QStringLiteral("You have %1 attempts left.").arg(triesLeft);
+}
+
+void TLoginfrm::FormCreate()
+{
+    if (!QFile::exists(QFile::decodeName(m_vault.dataFilePath.c_str()))) {
+        TinitDataFilesfrm wizard(m_vault, m_programEnd, this);
+        wizard.exec();
+        if (m_programEnd.requested())
+            return;
+    }
+    const SettingsStore settings;
+    if (!settings.readBool(QStringLiteral("UseFade"), true))
+        m_ui->NetGradient1->setNumberOfColors(1);
+    m_lockout = settings.readBool(QStringLiteral("UseLockout"), true);
+    if (m_lockout)
+        m_triesLeft = AllowedTries;
+}
+
+void TLoginfrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(*this);
+}
+
+void TLoginfrm::BitBtn1Click()
+{
+    const QString typed = m_ui->loginpassword->text();
+    if (typed.isEmpty()) {
+        MessageBoxes::errorKind(EmptyPasswordText, this);
+        return;
+    }
+    const std::optional<std::string> key = passwordKey(typed, this);
+    if (!key)
+        return;
+    m_vault.cipher.setKey(*key);
+    // A missing file is reported here and then fails the header check like a wrong password. A
+    // damaged one throws, and the top-level handler shows what went wrong.
+    m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
+        [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    if (m_vault.table.headerCheck()) {
+        accept();
+        return;
+    }
+    wrongPassword();
+}
+
+void TLoginfrm::wrongPassword()
+{
+    if (m_lockout && --m_triesLeft == 0) {
+        MessageBoxes::errorKind(LockoutText, this);
+        SecurityLockout();
+        endProgram(0);
+        return;
+    }
+    MessageBoxes::errorKind(wrongPasswordText(m_lockout, m_triesLeft), this);
+}
+
+void TLoginfrm::SecurityLockout()
+{
+    RestartService::instance().requestRestart(LockoutMessage);
+}
+
+void TLoginfrm::BitBtn2Click()
+{
+    endProgram(0);
+}
+
+void TLoginfrm::reject()
+{
+    BitBtn2Click();
+}
+
+void TLoginfrm::endProgram(int status)
+{
+    m_programEnd.request(status);
+    done(QDialog::Rejected);
+}
+
+} // namespace cardrel

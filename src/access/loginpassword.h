@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QScopedPointer>
+
+namespace Ui {
+class TLoginfrm;
+}
+
+namespace cardrel {
+
+class ProgramEnd;
+struct Vault;
+
+// The gate in front of the data: asks for the access password and checks it against the header
+// record, running the first-run wizard first when there is no data file. With the lock-out on,
+// the third wrong password asks the system for a restart and ends the program.
+class TLoginfrm : public QDialog {
+    Q_OBJECT
+
+public:
+    static const QString EmptyPasswordText;
+    static const QString LockoutText;
+    static const QString LockoutMessage;
+    static constexpr quint16 AllowedTries = 3;
+
+    // Runs FormCreate: the wizard when vault.dataFilePath names no file, then the settings.
+    TLoginfrm(Vault &vault, ProgramEnd &programEnd, QWidget *parent = nullptr);
+    ~TLoginfrm() override;
+
+    // The error-kind text for a wrong password, with or without the count of tries left.
+    static QString wrongPasswordText(bool lockout, quint16 triesLeft);
+
+    quint16 triesLeft() const { return m_triesLeft; }
+    bool lockout() const { return m_lockout; }
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    // Esc is "&Exit", as is any other way of closing the dialog without a password.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void wrongPassword();
+    void SecurityLockout();
+    void endProgram(int status);
+
+    const QScopedPointer<Ui::TLoginfrm> m_ui;
+    Vault &m_vault;
+    ProgramEnd &m_programEnd;
+    bool m_lockout = false;
+    quint16 m_triesLeft = 0;
+};
+
+} // namespace cardrel

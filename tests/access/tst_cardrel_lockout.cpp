@@ -1,0 +1,115 @@
+#include "PrivateSystemBus.h"
+#include "Vault.h"
+#include "VirtualDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cardrel;
+
+// Runs the real program, as a user meets it, up to the lock-out: three wrong passwords typed on
+// a private X server, with the system bus replaced by a private one whose login1 stand-in only
+// records the restart request.
+class TestCardrelLockout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lockoutAsksForOneRebootAndEndsWithZero();
+
+private:
+    void wrongAttempt(const QString &loginWindow, const QString &typed);
+    void dismissErrorBox();
+    bool errorBoxShown() const;
+
+    QTemporaryDir m_folder;
+    PrivateSystemBus m_bus;
+    VirtualDisplay m_display;
+    QString m_program;
+};
+
+void TestCardrelLockout::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    // The data file lives beside the executable, so the executable goes where the test may write.
+    m_program = m_folder.filePath(QStringLiteral("cardrel"));
+    QVERIFY(QFile::copy(QStringLiteral(CARDREL_BINARY), m_program));
+    QVERIFY(QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(
+        QFile::encodeName(m_folder.filePath(QStringLiteral("Cardrel.dat"))).toStdString(), creator.cipher));
+    QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+    QVERIFY2(m_display.start(), qPrintable(m_display.error()));
+}
+
+bool TestCardrelLockout::errorBoxShown() const
+{
+    return m_display
+        .xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^Error$") })
+        .has_value();
+}
+
+void TestCardrelLockout::dismissErrorBox()
+{
+    const std::optional<QString> box
+        = m_display.xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), QStringLiteral("^Error$") },
+            30000);
+    QVERIFY2(box, "no error box appeared");
+    QVERIFY(m_display.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box }));
+    QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    // The login is blocked while the box is open: wait until it has gone before typing there.
+    const QDeadlineTimer deadline(30000);
+    while (errorBoxShown() && !deadline.hasExpired())
+        QTest::qWait(50);
+    QVERIFY(!deadline.hasExpired());
+}
+
+void TestCardrelLockout::wrongAttempt(const QString &loginWindow, const QString &typed)
+{
+    QVERIFY(m_display.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), loginWindow }));
+    QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") }));
+    QVERIFY(m_display.xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), typed }));
+    QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    dismissErrorBox();
+}
+
+void TestCardrelLockout::lockoutAsksForOneRebootAndEndsWithZero()
+{
+    QProcessEnvironment environment = m_display.environment(m_bus.environment());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(m_program, {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    const std::optional<QString> login
+        = m_display.xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(program.processId()) },
+            60000);
+    QVERIFY2(login, "the login dialog did not appear");
+
+    for (const char *guess : { "guess one", "guess two", "guess three" }) {
+        wrongAttempt(*login, QString::fromLatin1(guess));
+        if (QTest::currentTestFailed())
+            break;
+    }
+
+    const bool ended = program.waitForFinished(30000);
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended, "the program did not end after the lock-out");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(m_bus.rebootCalls(), QStringList { QStringLiteral("Reboot(false)") });
+}
+
+QTEST_GUILESS_MAIN(TestCardrelLockout)
+#include "tst_cardrel_lockout.moc"

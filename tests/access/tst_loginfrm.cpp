@@ -1,0 +1,331 @@
+#include "CardrelApplication.h"
+#include "FakeRestartService.h"
+#include "IoError.h"
+#include "MessageBoxes.h"
+#include "NetGradient.h"
+#include "ProgramEnd.h"
+#include "SettingsStore.h"
+#include "Vault.h"
+#include "loginpassword.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace cardrel;
+
+namespace {
+
+const QString Password = QStringLiteral("Open Sesame");
+
+QString countText(int left)
+{
+    return QStringLiteral(
+        "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data "
+        "file is pasword protected and can only be opened with the correct password.the Murkel Encryption "
+        "toolkit and thus can not be opened without the correct password.\r\n\r\nYou have %1 attempts left.")
+        .arg(left);
+}
+
+const QString TryAgainText = QStringLiteral(
+    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is pasword "
+    "protected and can only be opened with the correct password.the Murkel Encryption toolkit and thus can not be "
+    "opened without the correct password.\r\n\r\nPlease try again.");
+
+const QString LockoutText = QStringLiteral(
+    "Security Lock Activated!\r\n\r\nYou have exceeded the maximum number of login attempts allowed.\r\n\r\n"
+    "Security measures have been taken.");
+
+// An object whose event handler fails, as a handler that meets a damaged file would.
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent *) override { throw std::runtime_error("handler failed"); }
+};
+
+} // namespace
+
+class TestLoginfrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void fadeSetting_data();
+    void fadeSetting();
+    void wrongPasswordsCountDownToLockout();
+    void withoutLockoutAnyNumberOfTries();
+    void correctPasswordAfterWrongOnes_data();
+    void correctPasswordAfterWrongOnes();
+    void emptyPasswordIsNotCounted();
+    void unencodablePasswordIsNotCounted();
+    void escapeExits();
+    void missingDataFileCountsAsWrong();
+    void damagedDataFileIsReportedAndSurvived();
+    void applicationShowsWhatAHandlerThrows();
+
+private:
+    void createLogin();
+    void attempt(const QString &typed);
+    QStringList shownTexts() const;
+    void setSetting(const QString &name, bool value);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
+    std::unique_ptr<FakeRestartService> m_restart;
+    Vault m_vault;
+    ProgramEnd m_end;
+    std::unique_ptr<TLoginfrm> m_login;
+};
+
+void TestLoginfrm::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->filePath(QStringLiteral("config"))));
+    m_boxes = std::make_unique<MessageBoxes::Recorder>();
+    m_restart = std::make_unique<FakeRestartService>();
+    m_end = ProgramEnd();
+    m_vault = Vault();
+    m_vault.dataFilePath = QFile::encodeName(m_folder->filePath(QStringLiteral("Cardrel.dat"))).toStdString();
+    Vault creator;
+    creator.cipher.setKey(Password.toStdString());
+    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+}
+
+void TestLoginfrm::cleanup()
+{
+    m_login.reset();
+    m_restart.reset();
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestLoginfrm::createLogin()
+{
+    m_login = std::make_unique<TLoginfrm>(m_vault, m_end);
+    m_login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
+}
+
+// Puts the text into the password field and presses Enter there. (QTest types Latin-1 only.)
+void TestLoginfrm::attempt(const QString &typed)
+{
+    auto *field = m_login->findChild<QLineEdit *>("loginpassword");
+    field->setText(typed);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QStringList TestLoginfrm::shownTexts() const
+{
+    QStringList texts;
+    for (const MessageBoxes::Shown &box : m_boxes->shown())
+        texts.append(box.text);
+    return texts;
+}
+
+void TestLoginfrm::setSetting(const QString &name, bool value)
+{
+    SettingsStore().writeBool(SettingsStore::OptionsKey, name, value);
+}
+
+void TestLoginfrm::layout()
+{
+    createLogin();
+    QCOMPARE(m_login->size(), QSize(306, 184));
+    QCOMPARE(m_login->minimumSize(), m_login->maximumSize());
+    QVERIFY(m_login->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    auto *field = m_login->findChild<QLineEdit *>("loginpassword");
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(QApplication::focusWidget(), field);
+    auto *proceed = m_login->findChild<QPushButton *>("BitBtn1");
+    QCOMPARE(proceed->text(), QStringLiteral("Continue"));
+    QVERIFY(proceed->isDefault());
+    QCOMPARE(m_login->findChild<QPushButton *>("BitBtn2")->text(), QStringLiteral("&Exit"));
+    QCOMPARE(m_login->findChild<QLabel *>("Label2")->text(),
+        QStringLiteral("Please enter the password to access the Cardrel Database."));
+
+    auto *caption = m_login->findChild<TNetGradient *>("NetGradient1");
+    QCOMPARE(caption->geometry(), QRect(0, 0, 306, 33));
+    QCOMPARE(caption->caption(), QStringLiteral("Cardrel Login"));
+    QCOMPARE(caption->beginColor(), ColorValue(0x0000FF));
+    QCOMPARE(caption->endColor(), ColorValue(0xFFFFFF));
+    QCOMPARE(caption->fontColor(), ColorValue(0xFFFFFF));
+    QCOMPARE(caption->captionFont().pixelSize(), 24);
+    QVERIFY(caption->captionFont().bold());
+    QCOMPARE(caption->textLeft(), 12);
+    QCOMPARE(caption->textTop(), 0);
+}
+
+void TestLoginfrm::fadeSetting_data()
+{
+    QTest::addColumn<int>("stored"); // -1: never written
+    QTest::addColumn<int>("colours");
+    QTest::newRow("missing: fade") << -1 << 255;
+    QTest::newRow("on: fade") << 1 << 255;
+    QTest::newRow("off: one colour") << 0 << 1;
+}
+
+void TestLoginfrm::fadeSetting()
+{
+    QFETCH(int, stored);
+    QFETCH(int, colours);
+    if (stored >= 0)
+        setSetting(QStringLiteral("UseFade"), stored == 1);
+    createLogin();
+    QCOMPARE(int(m_login->findChild<TNetGradient *>("NetGradient1")->numberOfColors()), colours);
+}
+
+void TestLoginfrm::wrongPasswordsCountDownToLockout()
+{
+    createLogin();
+    QVERIFY(m_login->lockout());
+    attempt(QStringLiteral("open sesame"));
+    attempt(QStringLiteral("0pen Sesame"));
+    QCOMPARE(shownTexts(), (QStringList { countText(2), countText(1) }));
+    QVERIFY(m_login->isVisible());
+    QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QStringLiteral("0pen Sesame"));
+    QVERIFY(m_restart->requests().isEmpty());
+
+    attempt(QStringLiteral("guess"));
+    QCOMPARE(shownTexts(), (QStringList { countText(2), countText(1), LockoutText }));
+    QCOMPARE(m_boxes->shown().last().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_restart->requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
+    QVERIFY(m_end.requested());
+    QCOMPARE(m_end.status(), 0);
+    QVERIFY(!m_login->isVisible());
+}
+
+void TestLoginfrm::withoutLockoutAnyNumberOfTries()
+{
+    setSetting(QStringLiteral("UseLockout"), false);
+    createLogin();
+    for (int tries = 0; tries < 5; ++tries)
+        attempt(QStringLiteral("wrong"));
+    QCOMPARE(shownTexts(), QStringList(5, TryAgainText));
+    QVERIFY(m_restart->requests().isEmpty());
+    QVERIFY(!m_end.requested());
+    QVERIFY(m_login->isVisible());
+
+    attempt(Password);
+    QCOMPARE(m_login->result(), int(QDialog::Accepted));
+}
+
+void TestLoginfrm::correctPasswordAfterWrongOnes_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::newRow("first try") << 0;
+    QTest::newRow("after one") << 1;
+    QTest::newRow("after two") << 2;
+}
+
+void TestLoginfrm::correctPasswordAfterWrongOnes()
+{
+    QFETCH(int, wrong);
+    createLogin();
+    for (int tries = 0; tries < wrong; ++tries)
+        attempt(QStringLiteral("wrong"));
+    attempt(Password);
+
+    QCOMPARE(m_boxes->shown().size(), wrong);
+    QVERIFY(!m_login->isVisible());
+    QCOMPARE(m_login->result(), int(QDialog::Accepted));
+    QVERIFY(!m_end.requested());
+    QVERIFY(m_restart->requests().isEmpty());
+    // The key and the table stay for the main window.
+    QVERIFY(m_vault.table.headerCheck());
+    QCOMPARE(m_vault.table.recordCount(), 1);
+}
+
+void TestLoginfrm::emptyPasswordIsNotCounted()
+{
+    createLogin();
+    for (int tries = 0; tries < 4; ++tries)
+        attempt(QString());
+    attempt(QStringLiteral("wrong"));
+    QCOMPARE(shownTexts(),
+        QStringList(4, QStringLiteral("Please enter a password to log into Cardrel and try again."))
+            + QStringList { countText(2) });
+    QCOMPARE(m_login->triesLeft(), quint16(2));
+}
+
+void TestLoginfrm::unencodablePasswordIsNotCounted()
+{
+    createLogin();
+    attempt(QStringLiteral("\u65E5\u672C"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QVERIFY(m_boxes->shown().first().text.contains(QStringLiteral("\u65E5\u672C")));
+    QCOMPARE(m_login->triesLeft(), quint16(3));
+    QVERIFY(m_login->isVisible());
+}
+
+void TestLoginfrm::escapeExits()
+{
+    createLogin();
+    QTest::keyClicks(m_login->findChild<QLineEdit *>("loginpassword"), Password);
+    QTest::keyClick(m_login->findChild<QLineEdit *>("loginpassword"), Qt::Key_Escape);
+    QVERIFY(m_end.requested());
+    QCOMPARE(m_end.status(), 0);
+    QVERIFY(!m_login->isVisible());
+    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_restart->requests().isEmpty());
+}
+
+void TestLoginfrm::missingDataFileCountsAsWrong()
+{
+    createLogin();
+    QVERIFY(QFile::remove(QFile::decodeName(m_vault.dataFilePath.c_str())));
+    attempt(Password);
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorBox);
+    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("Error: The file you are trying to open does not exist."));
+    QCOMPARE(m_boxes->shown().last().text, countText(2));
+    QVERIFY(m_login->isVisible());
+}
+
+void TestLoginfrm::damagedDataFileIsReportedAndSurvived()
+{
+    QFile file(QFile::decodeName(m_vault.dataFilePath.c_str()));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QByteArray(10, 'x'));
+    file.close();
+    createLogin();
+
+    attempt(Password);
+    QTest::mouseClick(m_login->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+
+    // Shown each time, neither counted nor fatal, and the dialog still answers.
+    const QString text = QString::fromStdString(IoError::textFor(IoError::ReadBeyondEnd));
+    QCOMPARE(shownTexts(), QStringList(2, text));
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_login->triesLeft(), quint16(3));
+    QVERIFY(!m_login->findChild<QPushButton *>("BitBtn1")->isDown());
+    QVERIFY(m_login->isVisible());
+    QVERIFY(!m_end.requested());
+}
+
+void TestLoginfrm::applicationShowsWhatAHandlerThrows()
+{
+    ThrowingObject object;
+    QEvent event(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&object, &event));
+    QCOMPARE(shownTexts(), QStringList { QStringLiteral("handler failed") });
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+}
+
+int main(int argc, char *argv[])
+{
+    CardrelApplication application(argc, argv);
+    TestLoginfrm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_loginfrm.moc"

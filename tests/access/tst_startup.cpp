@@ -1,0 +1,199 @@
+#include "CardrelApplication.h"
+#include "FakeRestartService.h"
+#include "FontCheck.h"
+#include "MessageBoxes.h"
+#include "ModalScript.h"
+#include "StartUp.h"
+#include "Vault.h"
+#include "welcomefrm.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cardrel;
+
+namespace {
+
+const QString Wizard = QStringLiteral("initDataFilesfrm");
+const QString Login = QStringLiteral("Loginfrm");
+
+void click(QDialog &dialog, const char *button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+// Pages 1 and 2, then the password typed twice on page 3.
+void walkWizardToCreation(QDialog &wizard, const QString &password)
+{
+    click(wizard, "nextbtn");
+    click(wizard, "nextbtn");
+    QTest::keyClicks(wizard.findChild<QLineEdit *>("edtpassword"), password);
+    QTest::keyClicks(wizard.findChild<QLineEdit *>("edtVerify"), password);
+    click(wizard, "nextbtn");
+}
+
+void logIn(QDialog &login, const QString &password)
+{
+    auto *field = login.findChild<QLineEdit *>("loginpassword");
+    field->setText(password);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRunShowsWizardThenLogin();
+    void cancelInWizardEndsBeforeLogin();
+    void failedCreationEndsNonZeroBeforeLogin();
+    void exitFromLoginEndsBeforeSetUp();
+    void lockoutAsksForRestartOnceAndEnds();
+
+private:
+    int run();
+    QString dataFile() const { return m_folder->filePath(QStringLiteral("Cardrel.dat")); }
+    QStringList shownTexts() const;
+    // The font warning when this machine has no Tahoma that the check could find.
+    QStringList fontWarning() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
+    std::unique_ptr<FakeRestartService> m_restart;
+    std::unique_ptr<ModalScript> m_script;
+    Vault m_vault;
+};
+
+void TestStartUp::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->filePath(QStringLiteral("config"))));
+    m_boxes = std::make_unique<MessageBoxes::Recorder>();
+    m_restart = std::make_unique<FakeRestartService>();
+    m_script = std::make_unique<ModalScript>();
+    m_vault = Vault();
+    m_vault.dataFilePath = QFile::encodeName(dataFile()).toStdString();
+}
+
+void TestStartUp::cleanup()
+{
+    m_script.reset();
+    m_restart.reset();
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+int TestStartUp::run()
+{
+    // An empty font folder: only a Tahoma that the system already knows can count.
+    FontCheck fonts(QStringList { m_folder->path() });
+    auto &application = static_cast<CardrelApplication &>(*QCoreApplication::instance());
+    return StartUp(application, m_vault, fonts).run();
+}
+
+QStringList TestStartUp::shownTexts() const
+{
+    QStringList texts;
+    for (const MessageBoxes::Shown &box : m_boxes->shown())
+        texts.append(box.text);
+    return texts;
+}
+
+QStringList TestStartUp::fontWarning() const
+{
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+        return {};
+    return { StartUp::FontMissingText };
+}
+
+void TestStartUp::firstRunShowsWizardThenLogin()
+{
+    m_script->add([](QDialog &wizard) {
+        walkWizardToCreation(wizard, QStringLiteral("chosen"));
+        click(wizard, "nextbtn");
+    });
+    m_script->add([](QDialog &login) {
+        logIn(login, QStringLiteral("other one"));
+        logIn(login, QStringLiteral("chosen"));
+    });
+
+    QCOMPARE(run(), 0);
+
+    QCOMPARE(m_script->seen(), (QStringList { Wizard, Login }));
+    QCOMPARE(m_script->unexpected(), 0);
+    QCOMPARE(QFileInfo(dataFile()).size(), 1954);
+    QCOMPARE(m_boxes->shown().size(), 1 + fontWarning().size());
+    QCOMPARE(shownTexts().mid(1), fontWarning());
+    const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());
+    QCOMPARE(application.title(), QStringLiteral("Orvantic Cardrel"));
+    QCOMPARE(application.helpFile(), QStringLiteral("Cardrel.hlp"));
+}
+
+void TestStartUp::cancelInWizardEndsBeforeLogin()
+{
+    m_script->add([](QDialog &wizard) { click(wizard, "cancelbtn"); });
+    QCOMPARE(run(), 0);
+    QCOMPARE(m_script->seen(), QStringList { Wizard });
+    QVERIFY(!QFile::exists(dataFile()));
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestStartUp::failedCreationEndsNonZeroBeforeLogin()
+{
+    m_vault.dataFilePath = QFile::encodeName(m_folder->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
+    m_script->add([](QDialog &wizard) { walkWizardToCreation(wizard, QStringLiteral("chosen")); });
+    QCOMPARE(run(), TinitDataFilesfrm::DataFileNotCreatedStatus);
+    QVERIFY(TinitDataFilesfrm::DataFileNotCreatedStatus != 0);
+    QCOMPARE(m_script->seen(), QStringList { Wizard });
+    QCOMPARE(shownTexts(), QStringList { QStringLiteral("Could not write password file. Check access rights") });
+}
+
+void TestStartUp::exitFromLoginEndsBeforeSetUp()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+    m_script->add([](QDialog &login) { click(login, "BitBtn2"); });
+
+    QCOMPARE(run(), 0);
+    QCOMPARE(m_script->seen(), QStringList { Login });
+    // No font check ran: the set-up after the login never started.
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestStartUp::lockoutAsksForRestartOnceAndEnds()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+    m_script->add([](QDialog &login) {
+        for (const char *guess : { "one", "two", "three" })
+            logIn(login, QString::fromLatin1(guess));
+    });
+
+    QCOMPARE(run(), 0);
+    QCOMPARE(m_restart->requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
+    QCOMPARE(m_boxes->shown().size(), 3);
+    QVERIFY(m_boxes->shown().last().text.startsWith(QStringLiteral("Security Lock Activated!")));
+}
+
+int main(int argc, char *argv[])
+{
+    CardrelApplication application(argc, argv);
+    TestStartUp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

@@ -1,0 +1,350 @@
+#include "MessageBoxes.h"
+#include "ProgramEnd.h"
+#include "Vault.h"
+#include "welcomefrm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace cardrel;
+
+namespace {
+
+std::string nativePath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+class TestWelcomefrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pageAndButtonTable_data();
+    void pageAndButtonTable();
+    void textsAsTheyStand_data();
+    void textsAsTheyStand();
+    void backKeepsTypedText();
+    void refusedPasswords_data();
+    void refusedPasswords();
+    void unencodablePasswordIsRefusedWithAHint();
+    void createsTheDataFileUnderTheChosenPassword();
+    void cancelEndsWithoutWriting_data();
+    void cancelEndsWithoutWriting();
+    void escapePressesFirstEnabledCancelButton_data();
+    void escapePressesFirstEnabledCancelButton();
+    void failedCreationIsReportedAndEndsNonZero();
+
+private:
+    QPushButton *button(const char *name) const { return m_wizard->findChild<QPushButton *>(name); }
+    QLineEdit *edit(const char *name) const { return m_wizard->findChild<QLineEdit *>(name); }
+    QString labelText(const char *name) const { return m_wizard->findChild<QLabel *>(name)->text(); }
+    int visiblePage() const;
+    void press(const QString &buttons);
+    void typePasswords(const QString &password, const QString &verify);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
+    Vault m_vault;
+    ProgramEnd m_end;
+    std::unique_ptr<TinitDataFilesfrm> m_wizard;
+};
+
+void TestWelcomefrm::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_boxes = std::make_unique<MessageBoxes::Recorder>();
+    m_vault.dataFilePath = nativePath(m_folder->filePath(QStringLiteral("Cardrel.dat")));
+    m_end = ProgramEnd();
+    m_wizard = std::make_unique<TinitDataFilesfrm>(m_vault, m_end);
+    m_wizard->show();
+}
+
+void TestWelcomefrm::cleanup()
+{
+    m_wizard.reset();
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+int TestWelcomefrm::visiblePage() const
+{
+    int shown = 0;
+    for (int page = 1; page <= 4; ++page) {
+        if (m_wizard->findChild<QWidget *>(QStringLiteral("Page%1").arg(page))->isVisibleTo(m_wizard.get())) {
+            if (shown != 0)
+                return -1; // more than one page at a time is a fault of its own
+            shown = page;
+        }
+    }
+    return shown;
+}
+
+// N presses "&Next >", B "< &Back", C "&Cancel".
+void TestWelcomefrm::press(const QString &buttons)
+{
+    for (const QChar which : buttons) {
+        const char *name = which == u'N' ? "nextbtn" : which == u'B' ? "backbtn" : "cancelbtn";
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    }
+}
+
+// QTest types ASCII only; other characters arrive as pasted text.
+void TestWelcomefrm::typePasswords(const QString &password, const QString &verify)
+{
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    for (auto [field, text] :
+        { std::pair { edit("edtpassword"), password }, std::pair { edit("edtVerify"), verify } }) {
+        if (isAscii(text))
+            QTest::keyClicks(field, text);
+        else
+            field->insert(text);
+    }
+}
+
+void TestWelcomefrm::pageAndButtonTable_data()
+{
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("backEnabled");
+    QTest::addColumn<bool>("cancelEnabled");
+
+    QTest::newRow("shown: page 1") << "" << 1 << false << true;
+    QTest::newRow("next: page 2") << "N" << 2 << true << true;
+    QTest::newRow("next twice: page 3") << "NN" << 3 << true << true;
+    QTest::newRow("back from page 2") << "NB" << 1 << false << true;
+    QTest::newRow("back from page 3") << "NNB" << 2 << true << true;
+    QTest::newRow("back and forth") << "NNBBNN" << 3 << true << true;
+    QTest::newRow("created: page 4") << "NNN" << 4 << false << false;
+}
+
+void TestWelcomefrm::pageAndButtonTable()
+{
+    QFETCH(QString, presses);
+    QFETCH(int, page);
+    QFETCH(bool, backEnabled);
+    QFETCH(bool, cancelEnabled);
+
+    typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
+    press(presses);
+
+    QCOMPARE(visiblePage(), page);
+    QCOMPARE(m_wizard->step(), page);
+    QCOMPARE(button("backbtn")->isEnabled(), backEnabled);
+    QVERIFY(button("nextbtn")->isEnabled());
+    QCOMPARE(button("nextbtn")->text(), QStringLiteral("&Next >"));
+    QCOMPARE(button("cancelbtn")->isEnabled(), cancelEnabled);
+    QVERIFY(m_wizard->isVisible());
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestWelcomefrm::textsAsTheyStand_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("page 1 heading") << QByteArray("Label1") << "Welcome to Cardrel!";
+    QTest::newRow("page 1 last line") << QByteArray(
+        "Label3") << "To create the Cardrel data files now, click Next, otherwise click Cancel to exit immediately.";
+    QTest::newRow("page 2, plethoria")
+        << QByteArray("Label8")
+        << "Cardrel offers a plethoria of time saving features such as the ability to (REVISE) jump to a web site "
+           "listed in the Cardrel database with just one click and also a highly configurable search engine so that "
+           "the password you need is always \"on tap\".";
+    QTest::newRow("page 3 reminder") << QByteArray("Label13")
+                                     << "Remember: Passwords are case sensitive (i.e. 'THE' is different to 'the')";
+    QTest::newRow("page 4, sucessfully") << QByteArray(
+        "Label18") << "Cardrel has sucessfully created the data files that it requires and is now ready for use!";
+    QTest::newRow("page 4, it's datafiles")
+        << QByteArray("Label19")
+        << "As a last chance reminder, the password to access Cardrel (or more precisely, it's datafiles and its data "
+           "files) is listed below. Also, for backup purposes, the location and name of the data file is listed below.";
+}
+
+void TestWelcomefrm::textsAsTheyStand()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, text);
+    QCOMPARE(labelText(name.constData()), text);
+    QCOMPARE(m_wizard->windowTitle(), QStringLiteral("Create Cardrel Data Files"));
+    QCOMPARE(m_wizard->size(), QSize(444, 273));
+    QCOMPARE(m_wizard->minimumSize(), m_wizard->maximumSize());
+}
+
+void TestWelcomefrm::backKeepsTypedText()
+{
+    press(QStringLiteral("NN"));
+    typePasswords(QStringLiteral("first"), QStringLiteral("second"));
+    press(QStringLiteral("BN"));
+    QCOMPARE(visiblePage(), 3);
+    QCOMPARE(edit("edtpassword")->text(), QStringLiteral("first"));
+    QCOMPARE(edit("edtVerify")->text(), QStringLiteral("second"));
+}
+
+void TestWelcomefrm::refusedPasswords_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("verify");
+
+    QTest::newRow("case differs") << "abc"
+                                  << "ABC";
+    QTest::newRow("both empty") << ""
+                                << "";
+    QTest::newRow("retyped empty") << "abc"
+                                   << "";
+    QTest::newRow("first empty") << ""
+                                 << "abc";
+    QTest::newRow("trailing space") << "abc "
+                                    << "abc";
+}
+
+void TestWelcomefrm::refusedPasswords()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, verify);
+
+    press(QStringLiteral("NN"));
+    typePasswords(password, verify);
+    press(QStringLiteral("N"));
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_boxes->shown().first().text,
+        QStringLiteral("The Passwords you have entered do not match.\r\n\r\n"
+                       "Please check the passwords and try again."));
+    QCOMPARE(visiblePage(), 3);
+    QCOMPARE(m_wizard->step(), 3);
+    QVERIFY(button("backbtn")->isEnabled());
+    QCOMPARE(edit("edtpassword")->text(), password);
+    QCOMPARE(edit("edtVerify")->text(), verify);
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat"))));
+}
+
+void TestWelcomefrm::unencodablePasswordIsRefusedWithAHint()
+{
+    press(QStringLiteral("NN"));
+    const QString password = QStringLiteral("pass\u20AC\u0416");
+    typePasswords(password, password);
+    press(QStringLiteral("N"));
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    // The euro sign is Windows-1252; only the Cyrillic letter is named.
+    QVERIFY(m_boxes->shown().first().text.contains(QStringLiteral(": \u0416\r\n")));
+    QCOMPARE(visiblePage(), 3);
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat"))));
+}
+
+void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
+{
+    press(QStringLiteral("NN"));
+    typePasswords(QStringLiteral("s3cret\u00E9"), QStringLiteral("s3cret\u00E9"));
+    press(QStringLiteral("N"));
+
+    QVERIFY(m_boxes->shown().isEmpty());
+    const QString path = m_folder->filePath(QStringLiteral("Cardrel.dat"));
+    QCOMPARE(QFileInfo(path).size(), 1954);
+
+    const auto verifies = [&](const std::string &password) {
+        Vault reader;
+        reader.cipher.setKey(password);
+        return reader.table.loadDataFile(nativePath(path), reader.cipher, {}) && reader.table.recordCount() == 1
+            && reader.table.headerCheck();
+    };
+    QVERIFY(verifies("s3cret\xE9"));
+    QVERIFY(!verifies("S3cret\xE9"));
+
+    auto *password = m_wizard->findChild<QLabel *>("Label21");
+    QCOMPARE(password->text(), QStringLiteral("s3cret\u00E9"));
+    password->ensurePolished();
+    QCOMPARE(password->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(labelText("Label22"), QDir::toNativeSeparators(path));
+    QVERIFY(labelText("Label22").endsWith(QDir::separator() + QStringLiteral("Cardrel.dat")));
+
+    press(QStringLiteral("N"));
+    QVERIFY(!m_wizard->isVisible());
+    QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
+    QVERIFY(!m_end.requested());
+}
+
+void TestWelcomefrm::cancelEndsWithoutWriting_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("page 1") << "";
+    QTest::newRow("page 2") << "N";
+    QTest::newRow("page 3, passwords typed") << "NN";
+}
+
+void TestWelcomefrm::cancelEndsWithoutWriting()
+{
+    QFETCH(QString, before);
+    typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
+    press(before + u'C');
+
+    QVERIFY(m_end.requested());
+    QCOMPARE(m_end.status(), 0);
+    QVERIFY(!m_wizard->isVisible());
+    QVERIFY(QDir(m_folder->path()).isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestWelcomefrm::escapePressesFirstEnabledCancelButton_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("endsProgram");
+    QTest::newRow("page 1: cancel") << "" << true;
+    QTest::newRow("page 2: cancel") << "N" << true;
+    QTest::newRow("page 3: cancel") << "NN" << true;
+    QTest::newRow("page 4: next closes") << "NNN" << false;
+}
+
+void TestWelcomefrm::escapePressesFirstEnabledCancelButton()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, endsProgram);
+    typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
+    press(before);
+    const bool created = QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat")));
+
+    QTest::keyClick(m_wizard.get(), Qt::Key_Escape);
+
+    QVERIFY(!m_wizard->isVisible());
+    QCOMPARE(m_end.requested(), endsProgram);
+    QCOMPARE(m_wizard->result(), int(endsProgram ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(created, !endsProgram);
+}
+
+void TestWelcomefrm::failedCreationIsReportedAndEndsNonZero()
+{
+    m_vault.dataFilePath = nativePath(m_folder->filePath(QStringLiteral("no such folder/Cardrel.dat")));
+    press(QStringLiteral("NN"));
+    typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
+    press(QStringLiteral("N"));
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("Could not write password file. Check access rights"));
+    QVERIFY(m_end.requested());
+    QVERIFY(m_end.status() != 0);
+    QVERIFY(!m_wizard->isVisible());
+    QCOMPARE(visiblePage(), 3);
+    QVERIFY(QDir(m_folder->path()).isEmpty());
+}
+
+QTEST_MAIN(TestWelcomefrm)
+#include "tst_welcomefrm.moc"
