@@ -3,4 +3,4 @@
 source "$(dirname "$0")/lib.sh"
 install_packages
 build_preset release
-exec "$root/build/release/src/cli/cardrel-tool" --help
+exec "$root/build/release/src/access/cardrel"

@@ -34,8 +34,11 @@ std::string toString(std::span<const unsigned char> text)
     return {reinterpret_cast<const char *>(text.data()), text.size()};
 }
 
+// Each writer first clears the text it replaces: after a load that text is clear text, and a shorter
+// new text must not leave its tail to be saved unenciphered.
 void writeZeroEnded(Bytes &bytes, std::size_t offset, std::size_t maxLength, const std::string &text)
 {
+    std::ranges::fill(zeroEndedText(std::span<unsigned char, PasswordRecord::Size>(bytes), offset, maxLength), 0);
     const std::size_t length = std::min(text.size(), maxLength);
     std::memcpy(bytes.data() + offset, text.data(), length);
     bytes[offset + length] = 0;
@@ -43,6 +46,7 @@ void writeZeroEnded(Bytes &bytes, std::size_t offset, std::size_t maxLength, con
 
 void writeCounted(Bytes &bytes, std::size_t offset, std::size_t maxLength, const std::string &text)
 {
+    std::ranges::fill(countedText(std::span<unsigned char, PasswordRecord::Size>(bytes), offset, maxLength), 0);
     const std::size_t length = std::min(text.size(), maxLength);
     bytes[offset] = static_cast<unsigned char>(length);
     std::memcpy(bytes.data() + offset + 1, text.data(), length);

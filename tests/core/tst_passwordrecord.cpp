@@ -42,21 +42,25 @@ private slots:
         QCOMPARE(record.fields(), (RecordFields{"name", "lo", "pwd", "notes"}));
     }
 
-    // Only the bytes a text occupies change; the rest of each field keeps what it held, also when
-    // a shorter text replaces a longer one.
-    void bytesAfterTheTextsAreKept()
+    // A text replacing a longer one clears the rest of the old text, so no deciphered tail is saved
+    // in clear; the bytes beyond the old text keep what they held.
+    void shorterTextClearsTheOldOneAndKeepsTheRest()
     {
+        struct Field {
+            std::size_t textStart, end, oldLength, newLength;
+        };
+        const Field fields[] = {{0, 701, 11, 2}, {702, 852, 10, 1}, {853, 953, 13, 0}, {953, 1954, 10, 1}};
         PasswordRecord record = filledRecord();
         record.setFields({"a long name", "long login", "long password", "long notes"});
         const auto before = record.bytes();
         record.setFields({"ab", "c", "", "d"});
-        const std::set<std::size_t> written = {0, 1, 2, 701, 702, 852, 953, 954};
-        for (std::size_t i = 0; i < PasswordRecord::Size; ++i) {
-            if (!written.contains(i))
+        QCOMPARE(record.fields(), (RecordFields{"ab", "c", "", "d"}));
+        for (const Field &field : fields) {
+            for (std::size_t i = field.textStart + field.newLength; i < field.textStart + field.oldLength; ++i)
+                QCOMPARE(record.bytes()[i], 0);
+            for (std::size_t i = field.textStart + field.oldLength; i < field.end; ++i)
                 QCOMPARE(record.bytes()[i], before[i]);
         }
-        QCOMPARE(bytesAt(record, 3, 8), std::string("ong name"));
-        QCOMPARE(record.fields(), (RecordFields{"ab", "c", "", "d"}));
     }
 
     void textsAreCutToTheirFields_data()
