@@ -21,6 +21,16 @@ StartUp::StartUp(CardrelApplication &application, Vault &vault, FontCheck &fonts
 
 int StartUp::run()
 {
+    // Tahoma is made available before any window opens, so the wizard and the login are drawn in
+    // the font they were laid out for; its warning keeps its place after the login.
+    m_fonts.check();
+    const int status = runWindows();
+    m_fonts.release();
+    return status;
+}
+
+int StartUp::runWindows()
+{
     ProgramEnd programEnd;
     {
         TLoginfrm login(m_vault, programEnd);
@@ -32,11 +42,9 @@ int StartUp::run()
 
     m_application.setUp();
     // The main window takes over from here once it exists; until then the run ends after the
-    // font check, which is its first step, and the release that its destruction makes.
-    m_fonts.check();
+    // font warning, the first step of its creation.
     if (!m_fonts.fontAdded())
         MessageBoxes::errorKind(FontMissingText);
-    m_fonts.release();
     return 0;
 }
 

@@ -10,7 +10,7 @@ class ProgramEnd;
 struct Vault;
 
 // The program's start-up in its fixed order: the login (with the first-run wizard inside its
-// creation) before anything else, then the application set-up and the font check.
+// creation) before anything else, then the application set-up and the font warning.
 class StartUp {
 public:
     static const QString FontMissingText;
@@ -21,6 +21,8 @@ public:
     int run();
 
 private:
+    int runWindows();
+
     CardrelApplication &m_application;
     Vault &m_vault;
     FontCheck &m_fonts;

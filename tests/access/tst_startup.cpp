@@ -121,10 +121,14 @@ QStringList TestStartUp::fontWarning() const
 void TestStartUp::firstRunShowsWizardThenLogin()
 {
     m_script->add([](QDialog &wizard) {
+        // The wizard opens from inside the black login dialog but keeps the desktop's colours.
+        const QColor background = wizard.grab().toImage().pixelColor(300, 200);
+        QCOMPARE(background, QGuiApplication::palette().color(QPalette::Window));
         walkWizardToCreation(wizard, QStringLiteral("chosen"));
         click(wizard, "nextbtn");
     });
     m_script->add([](QDialog &login) {
+        QCOMPARE(login.grab().toImage().pixelColor(300, 100), QColor(Qt::black));
         logIn(login, QStringLiteral("other one"));
         logIn(login, QStringLiteral("chosen"));
     });
@@ -169,7 +173,7 @@ void TestStartUp::exitFromLoginEndsBeforeSetUp()
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
-    // No font check ran: the set-up after the login never started.
+    // No font warning: the set-up after the login never started.
     QVERIFY(m_boxes->shown().isEmpty());
 }
 
