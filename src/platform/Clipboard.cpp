@@ -5,21 +5,6 @@
 
 namespace cardrel {
 
-namespace {
-Clipboard *current = nullptr;
-}
-
-Clipboard &Clipboard::instance()
-{
-    static DesktopClipboard desktop;
-    return current ? *current : desktop;
-}
-
-void Clipboard::setInstance(Clipboard *clipboard)
-{
-    current = clipboard;
-}
-
 void DesktopClipboard::setText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);

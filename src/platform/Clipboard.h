@@ -1,19 +1,20 @@
 #pragma once
 
+#include "ReplaceableService.h"
+
 #include <QString>
 
 namespace cardrel {
 
+class DesktopClipboard;
+
 // Plain-text clipboard of the desktop.
-class Clipboard {
+// The program-wide instance is a DesktopClipboard; tests install a recording fake with setInstance().
+class Clipboard : public ReplaceableService<Clipboard, DesktopClipboard> {
 public:
     virtual ~Clipboard() = default;
     virtual void setText(const QString &text) = 0;
     virtual QString text() const = 0;
-
-    // The program-wide instance; tests install a recording fake with setInstance().
-    static Clipboard &instance();
-    static void setInstance(Clipboard *clipboard);
 };
 
 class DesktopClipboard final : public Clipboard {

@@ -5,21 +5,6 @@
 
 namespace cardrel {
 
-namespace {
-LinkOpener *current = nullptr;
-}
-
-LinkOpener &LinkOpener::instance()
-{
-    static DesktopLinkOpener desktop;
-    return current ? *current : desktop;
-}
-
-void LinkOpener::setInstance(LinkOpener *opener)
-{
-    current = opener;
-}
-
 void DesktopLinkOpener::open(const QString &target)
 {
     const QString trimmed = target.trimmed();

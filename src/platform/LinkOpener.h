@@ -1,19 +1,20 @@
 #pragma once
 
+#include "ReplaceableService.h"
+
 #include <QString>
 
 namespace cardrel {
 
+class DesktopLinkOpener;
+
 // Hands a link to the desktop, as the shell's "open" verb would. Failures are not reported:
 // a link that cannot be opened simply opens nothing.
-class LinkOpener {
+// The program-wide instance is a DesktopLinkOpener; tests install a recording fake with setInstance().
+class LinkOpener : public ReplaceableService<LinkOpener, DesktopLinkOpener> {
 public:
     virtual ~LinkOpener() = default;
     virtual void open(const QString &target) = 0;
-
-    // The program-wide instance; tests install a recording fake with setInstance().
-    static LinkOpener &instance();
-    static void setInstance(LinkOpener *opener);
 };
 
 // The desktop's registered handler through QDesktopServices. A bare "www." text gets "http://"

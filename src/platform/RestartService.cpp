@@ -7,23 +7,10 @@ namespace cardrel {
 
 namespace {
 
-RestartService *current = nullptr;
-
 // Long enough for logind to answer, short enough that a silent bus cannot hold up the program's end.
 constexpr int ReplyTimeoutMs = 3000;
 
 } // namespace
-
-RestartService &RestartService::instance()
-{
-    static LogindRestartService logind;
-    return current ? *current : logind;
-}
-
-void RestartService::setInstance(RestartService *service)
-{
-    current = service;
-}
 
 // logind's Reboot takes no message, so the text only reaches the fakes of the tests. The call waits
 // for the reply (with a short limit) because the caller ends the process right afterwards, which

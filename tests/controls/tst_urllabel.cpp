@@ -1,4 +1,5 @@
-#include "FakePlatform.h"
+#include "FakeClipboard.h"
+#include "FakeLinkOpener.h"
 #include "UrlLabel.h"
 
 #include <QAction>
@@ -45,15 +46,15 @@ private slots:
     void copyMenuCopiesTheCaption();
 
 private:
-    std::unique_ptr<RecordingLinkOpener> m_opener;
-    std::unique_ptr<RecordingClipboard> m_clipboard;
+    std::unique_ptr<FakeLinkOpener> m_opener;
+    std::unique_ptr<FakeClipboard> m_clipboard;
     std::unique_ptr<TUrlLabel> m_label;
 };
 
 void TestUrlLabel::init()
 {
-    m_opener = std::make_unique<RecordingLinkOpener>();
-    m_clipboard = std::make_unique<RecordingClipboard>();
+    m_opener = std::make_unique<FakeLinkOpener>();
+    m_clipboard = std::make_unique<FakeClipboard>();
     m_label = std::make_unique<TUrlLabel>();
     m_label->resize(120, 20);
 }
@@ -138,7 +139,7 @@ void TestUrlLabel::clickOpensUrlElseCaption()
 
     m_label->click();
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(m_opener->opened, opened);
+    QCOMPARE(m_opener->opened(), opened);
 }
 
 void TestUrlLabel::mouseClickOpensTheLinkOnce()
@@ -151,7 +152,7 @@ void TestUrlLabel::mouseClickOpensTheLinkOnce()
 
     QTest::mouseClick(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(m_opener->opened, QStringList{"http://example.org/"});
+    QCOMPARE(m_opener->opened(), QStringList{"http://example.org/"});
     QCOMPARE(fontColour(*m_label), QColor(0, 0, 255));
 }
 
@@ -165,7 +166,7 @@ void TestUrlLabel::releaseOutsideOpensNothing()
     QTest::mousePress(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(m_label.get(), Qt::LeftButton, {}, QPoint(300, 5));
     QCOMPARE(clicked.count(), 0);
-    QVERIFY(m_opener->opened.isEmpty());
+    QVERIFY(m_opener->opened().isEmpty());
 }
 
 // The release restores what was shown at the press, whatever code did in between and wherever the
@@ -204,7 +205,7 @@ void TestUrlLabel::otherButtonsChangeNoColour()
     QTest::mouseRelease(m_label.get(), button, {}, QPoint(5, 5));
     QCOMPARE(fontColour(*m_label), QColor(0, 0, 255));
     QCOMPARE(m_label->savedColor(), 0u);
-    QVERIFY(m_opener->opened.isEmpty());
+    QVERIFY(m_opener->opened().isEmpty());
     if (auto *menu = m_label->findChild<QMenu *>())
         menu->close();
 }
@@ -227,7 +228,7 @@ void TestUrlLabel::copyMenuCopiesTheCaption()
 
     actions.first()->trigger();
     QCOMPARE(m_clipboard->text(), QStringLiteral("info@example.org"));
-    QVERIFY(m_opener->opened.isEmpty());
+    QVERIFY(m_opener->opened().isEmpty());
     menu->close();
 }
 

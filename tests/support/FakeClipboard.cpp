@@ -2,16 +2,6 @@
 
 namespace cardrel {
 
-FakeClipboard::FakeClipboard()
-{
-    Clipboard::setInstance(this);
-}
-
-FakeClipboard::~FakeClipboard()
-{
-    Clipboard::setInstance(nullptr);
-}
-
 void FakeClipboard::setText(const QString &text)
 {
     m_text = text;

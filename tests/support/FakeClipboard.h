@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clipboard.h"
+#include "Installed.h"
 
 #include <QStringList>
 
@@ -8,13 +9,8 @@ namespace cardrel {
 
 // A clipboard of its own that keeps every text set on it, so tests never touch the desktop's.
 // Installs itself as the program-wide clipboard for its lifetime.
-class FakeClipboard final : public Clipboard {
+class FakeClipboard final : public Installed<Clipboard> {
 public:
-    FakeClipboard();
-    ~FakeClipboard() override;
-    FakeClipboard(const FakeClipboard &) = delete;
-    FakeClipboard &operator=(const FakeClipboard &) = delete;
-
     void setText(const QString &text) override;
     QString text() const override;
     // Every text set, in order.

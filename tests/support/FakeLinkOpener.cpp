@@ -2,16 +2,6 @@
 
 namespace cardrel {
 
-FakeLinkOpener::FakeLinkOpener()
-{
-    LinkOpener::setInstance(this);
-}
-
-FakeLinkOpener::~FakeLinkOpener()
-{
-    LinkOpener::setInstance(nullptr);
-}
-
 void FakeLinkOpener::open(const QString &target)
 {
     m_opened.append(target);

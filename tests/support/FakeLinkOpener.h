@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Installed.h"
 #include "LinkOpener.h"
 
 #include <QStringList>
@@ -8,13 +9,8 @@ namespace cardrel {
 
 // Records each link instead of opening it. Installs itself as the program-wide opener for its
 // lifetime.
-class FakeLinkOpener final : public LinkOpener {
+class FakeLinkOpener final : public Installed<LinkOpener> {
 public:
-    FakeLinkOpener();
-    ~FakeLinkOpener() override;
-    FakeLinkOpener(const FakeLinkOpener &) = delete;
-    FakeLinkOpener &operator=(const FakeLinkOpener &) = delete;
-
     void open(const QString &target) override;
     // Every target handed over, in order, exactly as given.
     const QStringList &opened() const { return m_opened; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Installed.h"
 #include "RestartService.h"
 
 #include <QStringList>
@@ -8,13 +9,8 @@ namespace cardrel {
 
 // Records each restart request instead of making it. Installs itself as the program-wide service
 // for its lifetime.
-class FakeRestartService final : public RestartService {
+class FakeRestartService final : public Installed<RestartService> {
 public:
-    FakeRestartService();
-    ~FakeRestartService() override;
-    FakeRestartService(const FakeRestartService &) = delete;
-    FakeRestartService &operator=(const FakeRestartService &) = delete;
-
     void requestRestart(const QString &message) override;
     // The message of every request, in order.
     const QStringList &requests() const { return m_requests; }
