@@ -72,9 +72,9 @@ void TLoginfrm::FormCreate()
             return;
     }
     const SettingsStore settings;
-    if (!settings.readBool(QStringLiteral("UseFade"), true))
+    if (!settings.read(Settings::UseFade))
         m_ui->NetGradient1->setNumberOfColors(1);
-    m_lockout = settings.readBool(QStringLiteral("UseLockout"), true);
+    m_lockout = settings.read(Settings::UseLockout);
     if (m_lockout)
         m_triesLeft = AllowedTries;
 }
