@@ -16,7 +16,10 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_preset PRESET [TARGET...]: configure and build, everything when no target is named.
 build_preset() {
-    cmake --preset "$1" -S "$root" >/dev/null
-    cmake --build --preset "$1"
+    local preset=$1
+    shift
+    cmake --preset "$preset" -S "$root" >/dev/null
+    cmake --build --preset "$preset" ${1:+--target "$@"}
 }

@@ -2,5 +2,5 @@
 # Installs what is missing, builds the program and starts it.
 source "$(dirname "$0")/lib.sh"
 install_packages
-build_preset release
+build_preset release cardrel cardrel-tool
 exec "$root/build/release/src/access/cardrel"
