@@ -15,6 +15,7 @@ private slots:
     void hoverColoursAsSet_data();
     void hoverColoursAsSet();
     void linkLabelPropertiesAsSet();
+    void dropDownPanelAsSetAndHidden();
 
 private:
     QWidget m_form;
@@ -75,6 +76,22 @@ void TestControlsForm::linkLabelPropertiesAsSet()
     QCOMPARE(m_ui.WebLink->text(), QStringLiteral("www.orvantic.example"));
     QCOMPARE(m_ui.WebLink->url(), QStringLiteral("http://www.orvantic.example/"));
     QCOMPARE(m_ui.WebLink->activeColor(), 0x0000FFu);
+}
+
+// The panel is designed in place but never shown there: it waits, hidden, for Open().
+void TestControlsForm::dropDownPanelAsSetAndHidden()
+{
+    TExplorerPopup *panel = m_ui.NotesPanel;
+    QCOMPARE(panel->undockable(), false);
+    QCOMPARE(panel->undockThreshold(), 12);
+    QCOMPARE(panel->hideInactive(), false);
+    QCOMPARE(panel->redockable(), false);
+    QCOMPARE(panel->caption(), QStringLiteral("Notes"));
+    QCOMPARE(panel->size(), QSize(232, 149));
+    QCOMPARE(m_ui.NotesOk->parentWidget(), panel);
+    m_form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form));
+    QVERIFY(!panel->isVisible());
 }
 
 QTEST_MAIN(TestControlsForm)
