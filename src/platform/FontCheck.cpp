@@ -15,18 +15,9 @@ bool tahomaKnown()
     return QFontDatabase::families().contains(Tahoma, Qt::CaseInsensitive);
 }
 
-QStringList tahomaFiles(const QStringList &folders)
+bool isTahomaFile(const QString &fileName)
 {
-    QStringList found;
-    for (const QString &folder : folders) {
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            if (it.fileName().compare(QLatin1String("tahoma.ttf"), Qt::CaseInsensitive) == 0)
-                found.append(it.filePath());
-        }
-    }
-    return found;
+    return fileName.compare(QLatin1String("tahoma.ttf"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -58,21 +49,33 @@ void FontCheck::check()
         m_fontAdded = true;
         return;
     }
-    for (const QString &file : tahomaFiles(m_folders)) {
-        const int id = QFontDatabase::addApplicationFont(file);
-        if (id < 0)
-            continue;
-        // A file may carry the name without carrying the font.
-        if (QFontDatabase::applicationFontFamilies(id).contains(Tahoma, Qt::CaseInsensitive)) {
-            m_addedId = id;
-            m_fontAdded = true;
-            return;
+    // The folders are walked only until a file provides the font: this runs before the first window.
+    for (const QString &folder : m_folders) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (isTahomaFile(it.fileName()) && addTahoma(it.filePath()))
+                return;
         }
-        QFontDatabase::removeApplicationFont(id);
     }
 }
 
-// Like the original release, the flag stays as it is; only what this check added goes.
+bool FontCheck::addTahoma(const QString &file)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0)
+        return false;
+    // A file may carry the name without carrying the font.
+    if (!QFontDatabase::applicationFontFamilies(id).contains(Tahoma, Qt::CaseInsensitive)) {
+        QFontDatabase::removeApplicationFont(id);
+        return false;
+    }
+    m_addedId = id;
+    m_fontAdded = true;
+    return true;
+}
+
+// The flag stays as it is; only what this check added goes.
 void FontCheck::release()
 {
     if (m_addedId < 0)

@@ -19,6 +19,8 @@ public:
     static QStringList defaultFontFolders();
 
 private:
+    bool addTahoma(const QString &file);
+
     QStringList m_folders;
     bool m_fontAdded = false;
     int m_addedId = -1;

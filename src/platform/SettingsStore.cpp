@@ -27,7 +27,7 @@ int digitValue(char16_t c, int base)
     return -1;
 }
 
-// The stored texts were always read with StrToIntDef, so they are read the same way here: leading
+// A stored text is a number in the form the program has always accepted in its settings: leading
 // blanks, then either a sign or a hexadecimal prefix ("$", "x", "0x"), then digits up to the end,
 // within 32 bits. "0x10" is hexadecimal by that rule too; "0x" alone, "" and "12abc" are no number.
 std::optional<qint64> toInteger(QStringView text)
