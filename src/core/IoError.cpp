@@ -56,7 +56,9 @@ int IoError::codeForErrno(int error) noexcept
     case EIO:
         return DeviceReadFault;
     default:
-        return error;
+        // An errno that shares its number with one of the texts above (ENETDOWN is 100, EINTR 4)
+        // must not show that text.
+        return textFor(error).starts_with("I/O error ") ? error : DeviceReadFault;
     }
 }
 

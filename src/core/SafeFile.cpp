@@ -55,6 +55,9 @@ SafeFile::SafeFile(WriteCall write) : m_write(write ? std::move(write) : WriteCa
 bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes) const
 {
     const std::string target = resolvedTarget(path);
+    // The rename needs only the folder's permission; a file the user made read-only stays as it is.
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+        return false;
     std::string temporary = target + ".XXXXXX";
     FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())

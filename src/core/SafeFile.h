@@ -18,7 +18,8 @@ public:
 
     explicit SafeFile(WriteCall write = {});
 
-    // False when any step fails; the temporary file is then removed and the file left as it was.
+    // False when any step fails, or when the file may not be written; the temporary file is then
+    // removed and the file left as it was.
     // A file that existed keeps its permissions; a new one is readable by its owner only.
     bool replace(const std::string &path, std::span<const unsigned char> bytes) const;
 

@@ -27,19 +27,14 @@ int digitValue(char16_t c, int base)
     return -1;
 }
 
-// A stored text is a number in the form the program has always accepted in its settings: leading
-// blanks, then either a sign or a hexadecimal prefix ("$", "x", "0x"), then digits up to the end,
-// within 32 bits. "0x10" is hexadecimal by that rule too; "0x" alone, "" and "12abc" are no number.
+// A stored text longer than two characters that begins with "0x" or "0X" is hexadecimal; any other
+// is decimal, with an optional sign. Either way the digits run to the end, within 32 bits: "0x"
+// alone, "", " 1" and "12abc" are no number.
 std::optional<qint64> toInteger(QStringView text)
 {
-    while (text.startsWith(u' '))
-        text = text.mid(1);
     int base = 10;
     bool negative = false;
-    if (text.startsWith(u'$') || text.startsWith(u'x', Qt::CaseInsensitive)) {
-        base = 16;
-        text = text.mid(1);
-    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+    if (text.size() > 2 && text.startsWith(u"0x", Qt::CaseInsensitive)) {
         base = 16;
         text = text.mid(2);
     } else if (text.startsWith(u'-') || text.startsWith(u'+')) {

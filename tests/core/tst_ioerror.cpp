@@ -49,6 +49,8 @@ private slots:
         // errno 5 is EIO; it must not read as "File access denied".
         QTest::newRow("EIO") << EIO << 30;
         QTest::newRow("other") << EOVERFLOW << EOVERFLOW;
+        QTest::newRow("EINTR, the number of another text") << EINTR << 30;
+        QTest::newRow("ENETDOWN, the number of another text") << ENETDOWN << 30;
     }
     void numberForEachErrno()
     {

@@ -402,6 +402,8 @@ private slots:
             table.setRecord(i, i == 0 ? Header : userRecord(i));
         QVERIFY(!table.saveDataFile(local(m_path), 2, m_cipher));
         expectFileUnchanged(before);
+        // A create writes the header record alone, so it fails within that record.
+        table.setWriteCall(failingAfter(std::min<std::size_t>(std::size_t(failAfter), RecordSize - 1), 500));
         QVERIFY(!table.createDataFile(local(m_path), m_cipher));
         expectFileUnchanged(before);
     }

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,24 @@ namespace {
 std::span<const unsigned char> asBytes(const QByteArray &bytes)
 {
     return {reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+enum class Outcome { Replaced, Refused, NoOrdinaryUser };
+
+// Root may write any file, so as root the attempt runs in a child that has dropped to "nobody".
+Outcome replaceAsOrdinaryUser(const QString &path, const QByteArray &bytes)
+{
+    if (::geteuid() != 0)
+        return SafeFile().replace(local(path), asBytes(bytes)) ? Outcome::Replaced : Outcome::Refused;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(int(Outcome::NoOrdinaryUser));
+        ::_exit(int(SafeFile().replace(local(path), asBytes(bytes)) ? Outcome::Replaced : Outcome::Refused));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? Outcome(WEXITSTATUS(status)) : Outcome::NoOrdinaryUser;
 }
 
 } // namespace
@@ -56,6 +75,17 @@ private slots:
         QVERIFY(SafeFile().replace(local(link), asBytes(m_new)));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(m_path), m_new);
+    }
+
+    // A data file the user made read-only is not replaced behind their back, though the folder
+    // would allow the rename.
+    void readOnlyFileIsLeftAlone()
+    {
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0444), 0);
+        QCOMPARE(replaceAsOrdinaryUser(m_path, m_new), Outcome::Refused);
+        QCOMPARE(readBytes(m_path), m_old);
+        QCOMPARE(filesInFolder(), QStringList{"Cardrel.dat"});
     }
 
     void failureLeavesTheOldContent_data()

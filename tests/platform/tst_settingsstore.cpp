@@ -121,10 +121,10 @@ private slots:
         QTest::newRow("hex 0x") << "0x10" << int(On);
         QTest::newRow("hex 0X mixed case") << "0X1f" << int(On);
         QTest::newRow("hex zero") << "0x0" << int(Off);
-        QTest::newRow("hex dollar") << "$10" << int(On);
+        QTest::newRow("dollar hex") << "$10" << int(Default);
         QTest::newRow("hex 32 bits") << "0xFFFFFFFF" << int(On);
-        QTest::newRow("leading blanks") << "  1" << int(On);
-        QTest::newRow("leading blanks zero") << " 0" << int(Off);
+        QTest::newRow("leading blanks") << "  1" << int(Default);
+        QTest::newRow("x without the 0") << "x10" << int(Default);
         QTest::newRow("empty") << "" << int(Default);
         QTest::newRow("blanks only") << "  " << int(Default);
         QTest::newRow("word") << "abc" << int(Default);
