@@ -1,10 +1,10 @@
 #include "CardrelApplication.h"
 
+#include "ProgramTitle.h"
 #include "TopLevelHandler.h"
 
 namespace cardrel {
 
-const QString CardrelApplication::Title = QStringLiteral("Orvantic Cardrel");
 const QString CardrelApplication::HelpFileName = QStringLiteral("Cardrel.hlp");
 
 CardrelApplication::CardrelApplication(int &argc, char **argv)
@@ -24,7 +24,8 @@ bool CardrelApplication::notify(QObject *receiver, QEvent *event)
 
 void CardrelApplication::setUp()
 {
-    m_title = Title;
+    // The name, not the display name: that one would be appended to every window's title.
+    setApplicationName(programTitle());
     m_helpFile = HelpFileName;
 }
 

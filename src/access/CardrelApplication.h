@@ -11,20 +11,17 @@ class CardrelApplication : public QApplication {
     Q_OBJECT
 
 public:
-    static const QString Title;
     static const QString HelpFileName;
 
     CardrelApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The set-up that follows the login: the program's title and its help file.
+    // The set-up that follows the login: the program's title (its application name) and its help file.
     void setUp();
-    QString title() const { return m_title; }
     QString helpFile() const { return m_helpFile; }
 
 private:
-    QString m_title;
     QString m_helpFile;
 };
 

@@ -1,5 +1,6 @@
 #include "FontColor.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace cardrel {
@@ -12,7 +13,9 @@ QColor fontColor(const QWidget &widget, QPalette::ColorRole role)
 void setFontColor(QWidget &widget, QPalette::ColorRole role, ColorValue colour)
 {
     QPalette palette = widget.palette();
-    const QColor resolved = toQColor(colour, palette);
+    // A system colour comes from the desktop's scheme: the widget's own palette holds the last
+    // colour written here.
+    const QColor resolved = toQColor(colour, QApplication::palette(&widget));
     palette.setColor(QPalette::Active, role, resolved);
     palette.setColor(QPalette::Inactive, role, resolved);
     widget.setPalette(palette);

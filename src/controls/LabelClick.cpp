@@ -9,7 +9,9 @@ void LabelClick::press(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressed = true;
+    // The second press of a double-click starts no click of its own.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_pressed = true;
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "ProgramTitle.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -7,7 +9,6 @@ namespace cardrel {
 
 namespace {
 const QString ErrorTitle = QStringLiteral("Error");
-const QString ApplicationTitle = QStringLiteral("Orvantic Cardrel");
 } // namespace
 
 MessageBoxes::Recorder *MessageBoxes::s_recorder = nullptr;
@@ -51,7 +52,7 @@ void MessageBoxes::errorKind(const QString &text, QWidget *parent)
 
 void MessageBoxes::plain(const QString &text, QWidget *parent)
 {
-    show(Kind::Plain, ApplicationTitle, text, parent);
+    show(Kind::Plain, programTitle(), text, parent);
 }
 
 std::optional<QString> MessageBoxes::inputPrompt(const QString &title, const QString &label, const QString &value,

@@ -66,7 +66,8 @@ private slots:
     void correctPasswordAfterWrongOnes();
     void emptyPasswordIsNotCounted();
     void unencodablePasswordIsNotCounted();
-    void escapeExits();
+    void exitKeys_data();
+    void exitKeys();
     void missingDataFileCountsAsWrong();
     void damagedDataFileIsReportedAndSurvived();
     void applicationShowsWhatAHandlerThrows();
@@ -267,11 +268,23 @@ void TestLoginfrm::unencodablePasswordIsNotCounted()
     QVERIFY(m_login->isVisible());
 }
 
-void TestLoginfrm::escapeExits()
+void TestLoginfrm::exitKeys_data()
 {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc in the password field") << "loginpassword" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the focused Exit button") << "BitBtn2" << int(Qt::Key_Return);
+}
+
+void TestLoginfrm::exitKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
     createLogin();
     QTest::keyClicks(m_login->findChild<QLineEdit *>("loginpassword"), Password);
-    QTest::keyClick(m_login->findChild<QLineEdit *>("loginpassword"), Qt::Key_Escape);
+    auto *focused = m_login->findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key(key));
     QVERIFY(m_end.requested());
     QCOMPARE(m_end.status(), 0);
     QVERIFY(!m_login->isVisible());

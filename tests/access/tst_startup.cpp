@@ -141,7 +141,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
     QCOMPARE(m_boxes->shown().size(), 1 + fontWarning().size());
     QCOMPARE(shownTexts().mid(1), fontWarning());
     const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());
-    QCOMPARE(application.title(), QStringLiteral("Orvantic Cardrel"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvantic Cardrel"));
     QCOMPARE(application.helpFile(), QStringLiteral("Cardrel.hlp"));
 }
 

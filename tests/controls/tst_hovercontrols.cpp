@@ -64,6 +64,8 @@ private slots:
     void disabledTextStaysGrey_data() { controls(); }
     void disabledTextStaysGrey();
 
+    void systemColoursFollowTheScheme_data() { controls(); }
+    void systemColoursFollowTheScheme();
     void readOnlyEditKeepsTheHand();
     void labelReportsClicks_data();
     void labelReportsClicks();
@@ -84,6 +86,18 @@ void TestHoverControls::controls()
     QTest::newRow("label") << "THyperLabel" << int(QPalette::WindowText);
     QTest::newRow("edit box") << "THyperTextBox" << int(QPalette::Text);
     QTest::newRow("check box") << "THyperCheckBox" << int(QPalette::WindowText);
+}
+
+// A system colour written to a control comes from the desktop's scheme, not from the colour the
+// control showed last.
+void TestHoverControls::systemColoursFollowTheScheme()
+{
+    createControl();
+    m_control->setProperty("ColorEnter", 0xFF0000u);
+    m_control->setProperty("ColorLeave", SysColor::WindowText);
+    enter(*m_control);
+    leave(*m_control);
+    QCOMPARE(fontColour(), QColor(Qt::darkGreen));
 }
 
 void TestHoverControls::initTestCase()

@@ -154,6 +154,12 @@ void TestUrlLabel::mouseClickOpensTheLinkOnce()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(m_opener->opened(), QStringList{"http://example.org/"});
     QCOMPARE(fontColour(*m_label), QColor(0, 0, 255));
+
+    // A double-click arrives as a click, then a double-click press and its release: one more open.
+    QTest::mouseClick(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_opener->opened().size(), 2);
 }
 
 void TestUrlLabel::releaseOutsideOpensNothing()
