@@ -20,17 +20,17 @@ struct Verb {
     QStringList options;
 };
 
+const QStringList TextOptions = {"name", "login", "password", "notes"};
+const QStringList AllOptions = QStringList{"json", "force"} + TextOptions;
+
 const std::array<Verb, 6> Verbs = {{
     {"create", Command::Create, "FILE", {"force"}},
     {"list", Command::List, "FILE", {"json"}},
     {"show", Command::Show, "FILE INDEX", {}},
-    {"add", Command::Add, "FILE", {"name", "login", "password", "notes"}},
+    {"add", Command::Add, "FILE", TextOptions},
     {"passwd", Command::Passwd, "FILE", {}},
     {"export", Command::Export, "FILE", {}},
 }};
-
-const QStringList TextOptions = {"name", "login", "password", "notes"};
-const QStringList AllOptions = {"json", "force", "name", "login", "password", "notes"};
 
 ToolError usageError(const QString &message)
 {

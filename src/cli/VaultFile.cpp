@@ -15,7 +15,7 @@ const std::string WriteFailure = "Could not write password file. Check access ri
 } // namespace
 
 VaultFile::VaultFile(const std::string &path, const std::string &password)
-    : m_path(path), m_vault(std::make_unique<Vault>())
+    : m_vault(std::make_unique<Vault>())
 {
     m_vault->dataFilePath = path;
     m_vault->cipher.setKey(password);
@@ -47,7 +47,6 @@ void VaultFile::requireExisting(const std::string &path)
 void VaultFile::create(const std::string &path, const std::string &password)
 {
     const auto vault = std::make_unique<Vault>();
-    vault->dataFilePath = path;
     vault->cipher.setKey(password);
     if (!vault->table.createDataFile(path, vault->cipher))
         throw ToolError(path + ": " + WriteFailure);
@@ -61,7 +60,7 @@ std::vector<RecordFields> VaultFile::userRecords() const
 void VaultFile::append(const RecordFields &record)
 {
     if (m_records.size() >= RecordTable::Capacity) {
-        throw ToolError(m_path + " already holds " + std::to_string(RecordTable::MaxUserRecords)
+        throw ToolError(m_vault->dataFilePath + " already holds " + std::to_string(RecordTable::MaxUserRecords)
                         + " records, the most a data file can keep; nothing was added.");
     }
     m_records.push_back(record);
@@ -76,8 +75,8 @@ void VaultFile::save()
 {
     for (std::size_t i = 0; i < m_records.size(); ++i)
         m_vault->table.setRecord(static_cast<int>(i), m_records[i]);
-    if (!m_vault->table.saveDataFile(m_path, static_cast<int>(m_records.size()) - 1, m_vault->cipher))
-        throw ToolError(m_path + ": " + WriteFailure);
+    if (!m_vault->table.saveDataFile(m_vault->dataFilePath, static_cast<int>(m_records.size()) - 1, m_vault->cipher))
+        throw ToolError(m_vault->dataFilePath + ": " + WriteFailure);
 }
 
 } // namespace cardrel::cli

@@ -37,7 +37,6 @@ public:
     void save();
 
 private:
-    std::string m_path;
     std::unique_ptr<Vault> m_vault;
     std::vector<RecordFields> m_records;
 };
