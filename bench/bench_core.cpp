@@ -1,10 +1,10 @@
 // Throughput of the field cipher and of loading and saving a full data file. The plain read of
 // the same file's bytes runs in the same process as the floor a load is measured against.
 
-#include "CipherKernel.h"
-#include "FieldCipher.h"
-#include "PasswordRecord.h"
-#include "RecordTable.h"
+#include "core/CipherKernel.h"
+#include "core/FieldCipher.h"
+#include "core/PasswordRecord.h"
+#include "core/RecordTable.h"
 
 #include <benchmark/benchmark.h>
 

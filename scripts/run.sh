@@ -3,4 +3,4 @@
 source "$(dirname "$0")/lib.sh"
 install_packages
 build_preset release cardrel cardrel-tool
-exec "$root/build/release/src/access/cardrel"
+exec "$root/build/release/src/app/cardrel"

@@ -1,15 +1,15 @@
-#include "loginpassword.h"
+#include "access/loginpassword.h"
 #include "ui_loginpassword.h"
 
-#include "FormPlacement.h"
-#include "MessageBoxes.h"
-#include "PasswordKey.h"
-#include "ProgramEnd.h"
-#include "RestartService.h"
-#include "SettingsStore.h"
-#include "TopLevelHandler.h"
-#include "Vault.h"
-#include "welcomefrm.h"
+#include "formsupport/FormPlacement.h"
+#include "platform/MessageBoxes.h"
+#include "formsupport/PasswordKey.h"
+#include "formsupport/ProgramEnd.h"
+#include "platform/RestartService.h"
+#include "platform/SettingsStore.h"
+#include "formsupport/TopLevelHandler.h"
+#include "core/Vault.h"
+#include "access/welcomefrm.h"
 
 #include <QFile>
 #include <QShowEvent>
@@ -40,10 +40,11 @@ QFont captionFont()
 
 } // namespace
 
-TLoginfrm::TLoginfrm(Vault &vault, ProgramEnd &programEnd, QWidget *parent)
+TLoginfrm::TLoginfrm(Vault &vault, SettingsStore &settings, ProgramEnd &programEnd, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_ui(new Ui::TLoginfrm)
     , m_vault(vault)
+    , m_settings(settings)
     , m_programEnd(programEnd)
 {
     m_ui->setupUi(this);
@@ -71,10 +72,9 @@ void TLoginfrm::FormCreate()
         if (m_programEnd.requested())
             return;
     }
-    const SettingsStore settings;
-    if (!settings.read(Settings::UseFade))
+    if (!m_settings.read(Settings::UseFade))
         m_ui->NetGradient1->setNumberOfColors(1);
-    m_lockout = settings.read(Settings::UseLockout);
+    m_lockout = m_settings.read(Settings::UseLockout);
     if (m_lockout)
         m_triesLeft = AllowedTries;
 }

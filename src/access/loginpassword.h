@@ -10,6 +10,7 @@ class TLoginfrm;
 namespace cardrel {
 
 class ProgramEnd;
+class SettingsStore;
 struct Vault;
 
 // The gate in front of the data: asks for the access password and checks it against the header
@@ -25,7 +26,7 @@ public:
     static constexpr quint16 AllowedTries = 3;
 
     // Runs FormCreate: the wizard when vault.dataFilePath names no file, then the settings.
-    TLoginfrm(Vault &vault, ProgramEnd &programEnd, QWidget *parent = nullptr);
+    TLoginfrm(Vault &vault, SettingsStore &settings, ProgramEnd &programEnd, QWidget *parent = nullptr);
     ~TLoginfrm() override;
 
     // The error-kind text for a wrong password, with or without the count of tries left.
@@ -51,6 +52,7 @@ private:
 
     const QScopedPointer<Ui::TLoginfrm> m_ui;
     Vault &m_vault;
+    SettingsStore &m_settings;
     ProgramEnd &m_programEnd;
     bool m_lockout = false;
     quint16 m_triesLeft = 0;

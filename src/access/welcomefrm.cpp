@@ -1,12 +1,13 @@
-#include "welcomefrm.h"
+#include "access/welcomefrm.h"
 #include "ui_welcomefrm.h"
 
-#include "FormPlacement.h"
-#include "MessageBoxes.h"
-#include "PasswordKey.h"
-#include "ProgramEnd.h"
-#include "TopLevelHandler.h"
-#include "Vault.h"
+#include "formsupport/FormPlacement.h"
+#include "platform/MessageBoxes.h"
+#include "formsupport/PasswordKey.h"
+#include "formsupport/ProgramEnd.h"
+#include "formsupport/TopLevelHandler.h"
+#include "core/Vault.h"
+#include "core/globalFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@ namespace cardrel {
 
 const QString TinitDataFilesfrm::MismatchText
     = QStringLiteral("The Passwords you have entered do not match.\r\n\r\nPlease check the passwords and try again.");
-const QString TinitDataFilesfrm::WriteFailedText = QStringLiteral("Could not write password file. Check access rights");
 
 TinitDataFilesfrm::TinitDataFilesfrm(Vault &vault, ProgramEnd &programEnd, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -119,7 +119,7 @@ void TinitDataFilesfrm::checkAndCreate()
     m_vault.cipher.setKey(*key);
     // Ending silently here would leave the user without a word on why nothing happened.
     if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher)) {
-        MessageBoxes::errorKind(WriteFailedText, this);
+        MessageBoxes::errorKind(QString::fromUtf8(WriteFailedText), this);
         endProgram(DataFileNotCreatedStatus);
         return;
     }

@@ -19,7 +19,6 @@ class TinitDataFilesfrm : public QDialog {
 
 public:
     static const QString MismatchText;
-    static const QString WriteFailedText;
     // Status of a program that could not create its data file.
     static constexpr int DataFileNotCreatedStatus = 1;
 

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "ToolError.h"
+#include "cli/ToolError.h"
 
 #include <QCommandLineParser>
 

@@ -1,6 +1,6 @@
-#include "Console.h"
+#include "cli/Console.h"
 
-#include "EchoOff.h"
+#include "cli/EchoOff.h"
 
 #include <istream>
 #include <ostream>

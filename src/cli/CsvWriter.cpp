@@ -1,4 +1,4 @@
-#include "CsvWriter.h"
+#include "cli/CsvWriter.h"
 
 namespace cardrel::cli {
 

@@ -1,7 +1,7 @@
-#include "FileText.h"
+#include "cli/FileText.h"
 
-#include "ToolError.h"
-#include "Windows1252.h"
+#include "cli/ToolError.h"
+#include "core/Windows1252.h"
 
 #include <QString>
 

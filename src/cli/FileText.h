@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasswordRecord.h"
+#include "core/PasswordRecord.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
-#include "PasswordInput.h"
+#include "cli/PasswordInput.h"
 
-#include "Console.h"
-#include "FileText.h"
-#include "ToolError.h"
+#include "cli/Console.h"
+#include "cli/FileText.h"
+#include "cli/ToolError.h"
 
 namespace cardrel::cli {
 

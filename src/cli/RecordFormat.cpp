@@ -1,6 +1,6 @@
-#include "RecordFormat.h"
+#include "cli/RecordFormat.h"
 
-#include "CsvWriter.h"
+#include "cli/CsvWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

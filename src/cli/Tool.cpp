@@ -1,11 +1,11 @@
-#include "Tool.h"
+#include "cli/Tool.h"
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "FileText.h"
-#include "RecordFormat.h"
-#include "ToolError.h"
-#include "VaultFile.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "cli/FileText.h"
+#include "cli/RecordFormat.h"
+#include "cli/ToolError.h"
+#include "cli/VaultFile.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Invocation.h"
-#include "PasswordInput.h"
+#include "cli/Invocation.h"
+#include "cli/PasswordInput.h"
 
 #include <QStringList>
 

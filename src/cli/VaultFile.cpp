@@ -1,18 +1,13 @@
-#include "VaultFile.h"
+#include "cli/VaultFile.h"
 
-#include "IoError.h"
-#include "ToolError.h"
-#include "Vault.h"
+#include "core/IoError.h"
+#include "cli/ToolError.h"
+#include "core/Vault.h"
+#include "core/globalFunctions.h"
 
 #include <filesystem>
 
 namespace cardrel::cli {
-
-namespace {
-
-const std::string WriteFailure = "Could not write password file. Check access rights";
-
-} // namespace
 
 VaultFile::VaultFile(const std::string &path, const std::string &password)
     : m_vault(std::make_unique<Vault>())
@@ -31,8 +26,9 @@ VaultFile::VaultFile(const std::string &path, const std::string &password)
         throw ToolError(path + " is empty: it holds no header record, so it is no Cardrel data file.");
     if (!m_vault->table.headerCheck())
         throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+    // Every record, blank ones too, so that the tool's record numbers are the file's.
     for (int i = 0; i < count; ++i)
-        m_records.push_back(m_vault->table.getRecord(i));
+        m_records.append(m_vault->table.getRecord(i));
 }
 
 VaultFile::~VaultFile() = default;
@@ -49,21 +45,23 @@ void VaultFile::create(const std::string &path, const std::string &password)
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
     if (!vault->table.createDataFile(path, vault->cipher))
-        throw ToolError(path + ": " + WriteFailure);
+        throw ToolError(path + ": " + WriteFailedText);
 }
 
 std::vector<RecordFields> VaultFile::userRecords() const
 {
-    return {m_records.begin() + 1, m_records.end()};
+    std::vector<RecordFields> records;
+    for (int i = 1; i < m_records.count(); ++i)
+        records.push_back(m_records.item(i));
+    return records;
 }
 
 void VaultFile::append(const RecordFields &record)
 {
-    if (m_records.size() >= RecordTable::Capacity) {
+    if (!m_records.append(record)) {
         throw ToolError(m_vault->dataFilePath + " already holds " + std::to_string(RecordTable::MaxUserRecords)
                         + " records, the most a data file can keep; nothing was added.");
     }
-    m_records.push_back(record);
 }
 
 void VaultFile::setPassword(const std::string &password)
@@ -73,10 +71,8 @@ void VaultFile::setPassword(const std::string &password)
 
 void VaultFile::save()
 {
-    for (std::size_t i = 0; i < m_records.size(); ++i)
-        m_vault->table.setRecord(static_cast<int>(i), m_records[i]);
-    if (!m_vault->table.saveDataFile(m_vault->dataFilePath, static_cast<int>(m_records.size()) - 1, m_vault->cipher))
-        throw ToolError(m_vault->dataFilePath + ": " + WriteFailure);
+    if (!SaveListToFile(*m_vault, m_records))
+        throw ToolError(m_vault->dataFilePath + ": " + WriteFailedText);
 }
 
 } // namespace cardrel::cli

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "PasswordRecord.h"
+#include "core/PasswordRecord.h"
+#include "core/WorkingList.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ public:
 
     // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
     std::vector<RecordFields> userRecords() const;
-    std::size_t userRecordCount() const { return m_records.size() - 1; }
+    std::size_t userRecordCount() const { return static_cast<std::size_t>(m_records.count() - 1); }
     // Throws ToolError when the file already holds as many records as the table can keep.
     void append(const RecordFields &record);
     void setPassword(const std::string &password);
@@ -38,7 +39,7 @@ public:
 
 private:
     std::unique_ptr<Vault> m_vault;
-    std::vector<RecordFields> m_records;
+    WorkingList m_records;
 };
 
 } // namespace cardrel::cli

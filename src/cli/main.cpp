@@ -1,5 +1,5 @@
-#include "Console.h"
-#include "Tool.h"
+#include "cli/Console.h"
+#include "cli/Tool.h"
 
 #include <QString>
 #include <QStringList>

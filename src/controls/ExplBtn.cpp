@@ -1,6 +1,6 @@
-#include "ExplBtn.h"
+#include "controls/ExplBtn.h"
 
-#include "ColorValue.h"
+#include "controls/ColorValue.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "FontColor.h"
+#include "controls/FontColor.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorValue.h"
-#include "FontColor.h"
+#include "controls/ColorValue.h"
+#include "controls/FontColor.h"
 
 #include <QEnterEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "HyperCheckBox.h"
+#include "controls/HyperCheckBox.h"
 
 namespace cardrel {
 

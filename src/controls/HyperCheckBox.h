@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HoverColorControl.h"
+#include "controls/HoverColorControl.h"
 
 #include <QCheckBox>
 

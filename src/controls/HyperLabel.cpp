@@ -1,4 +1,4 @@
-#include "HyperLabel.h"
+#include "controls/HyperLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HoverColorControl.h"
-#include "LabelClick.h"
+#include "controls/HoverColorControl.h"
+#include "controls/LabelClick.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "HyperTextBox.h"
+#include "controls/HyperTextBox.h"
 
 namespace cardrel {
 

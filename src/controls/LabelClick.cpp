@@ -1,4 +1,4 @@
-#include "LabelClick.h"
+#include "controls/LabelClick.h"
 
 #include <QMouseEvent>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "NetGradient.h"
+#include "controls/NetGradient.h"
 
 #include <QPainter>
 

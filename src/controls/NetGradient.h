@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorValue.h"
+#include "controls/ColorValue.h"
 
 #include <QFont>
 #include <QImage>

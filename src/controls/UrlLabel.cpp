@@ -1,8 +1,8 @@
-#include "UrlLabel.h"
+#include "controls/UrlLabel.h"
 
-#include "Clipboard.h"
-#include "FontColor.h"
-#include "LinkOpener.h"
+#include "platform/Clipboard.h"
+#include "controls/FontColor.h"
+#include "platform/LinkOpener.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorValue.h"
-#include "LabelClick.h"
+#include "controls/ColorValue.h"
+#include "controls/LabelClick.h"
 
 #include <QCursor>
 #include <QLabel>

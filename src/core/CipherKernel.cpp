@@ -1,6 +1,6 @@
-#include "CipherKernel.h"
+#include "core/CipherKernel.h"
 
-#include "FieldCipher.h"
+#include "core/FieldCipher.h"
 
 #include <array>
 

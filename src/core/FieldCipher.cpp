@@ -1,6 +1,6 @@
-#include "FieldCipher.h"
+#include "core/FieldCipher.h"
 
-#include "CipherKernel.h"
+#include "core/CipherKernel.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "PasswordRecord.h"
+#include "core/PasswordRecord.h"
 
-#include "FieldCipher.h"
+#include "core/FieldCipher.h"
 
 #include <algorithm>
 #include <cstring>

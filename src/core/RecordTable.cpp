@@ -1,8 +1,8 @@
-#include "RecordTable.h"
+#include "core/RecordTable.h"
 
-#include "FieldCipher.h"
-#include "FileHandle.h"
-#include "IoError.h"
+#include "core/FieldCipher.h"
+#include "core/FileHandle.h"
+#include "core/IoError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace cardrel {
 
@@ -101,10 +102,13 @@ bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const Fie
 {
     if (lastIndex >= Capacity)
         return false;
-    const int count = std::max(lastIndex + 1, 0);
-    for (int i = 0; i < count; ++i)
-        m_records[i].transform(cipher);
-    return writeRecords(path, count);
+    // Enciphered in a copy: the table keeps its clear text, so a second save without a fresh
+    // set record still writes cipher text, never the records in clear.
+    const auto count = static_cast<std::size_t>(std::max(lastIndex + 1, 0));
+    std::vector<PasswordRecord> enciphered(m_records.begin(), m_records.begin() + count);
+    for (PasswordRecord &record : enciphered)
+        record.transform(cipher);
+    return m_file.replace(path, {reinterpret_cast<const unsigned char *>(enciphered.data()), count * PasswordRecord::Size});
 }
 
 void RecordTable::setRecord(int index, const RecordFields &fields)
@@ -128,11 +132,6 @@ void RecordTable::checkIndex(int index)
 {
     if (index < 0 || index >= Capacity)
         throw std::out_of_range("Record index " + std::to_string(index) + " is outside the record table");
-}
-
-bool RecordTable::writeRecords(const std::string &path, int count)
-{
-    return m_file.replace(path, recordBytes().first(static_cast<std::size_t>(count) * PasswordRecord::Size));
 }
 
 std::span<unsigned char> RecordTable::recordBytes() noexcept

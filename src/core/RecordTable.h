@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PasswordRecord.h"
-#include "SafeFile.h"
+#include "core/PasswordRecord.h"
+#include "core/SafeFile.h"
 
 #include <array>
 #include <functional>
@@ -31,9 +31,9 @@ public:
     // records is refused (IoError::TooManyRecords) before any record of the table changes.
     bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
     bool headerCheck() const;
-    // Enciphers records 0..lastIndex in place and writes them as the whole new file. False on any
-    // failure, the previous file then left whole; false at once, changing nothing, for a
-    // lastIndex past the table.
+    // Writes records 0..lastIndex, enciphered, as the whole new file; the table keeps its clear text.
+    // False on any failure, the previous file then left whole; false at once, changing nothing, for
+    // a lastIndex past the table. Callers save the working list through SaveListToFile.
     bool saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher);
 
     // Both throw std::out_of_range for an index outside 0..Capacity - 1.
@@ -46,7 +46,6 @@ public:
 
 private:
     static void checkIndex(int index);
-    bool writeRecords(const std::string &path, int count);
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
 

@@ -1,6 +1,6 @@
-#include "SafeFile.h"
+#include "core/SafeFile.h"
 
-#include "FileHandle.h"
+#include "core/FileHandle.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldCipher.h"
-#include "RecordTable.h"
+#include "core/FieldCipher.h"
+#include "core/RecordTable.h"
 
 #include <string>
 

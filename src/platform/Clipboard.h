@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplaceableService.h"
+#include "platform/ReplaceableService.h"
 
 #include <QString>
 

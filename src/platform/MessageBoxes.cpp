@@ -1,6 +1,6 @@
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
-#include "ProgramTitle.h"
+#include "platform/ProgramTitle.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
-#include "globalFunctions.h"
+#include "core/globalFunctions.h"
 
 #include <QCoreApplication>
 #include <QDir>

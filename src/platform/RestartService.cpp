@@ -1,4 +1,4 @@
-#include "RestartService.h"
+#include "platform/RestartService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

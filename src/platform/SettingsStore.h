@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoolSetting.h"
+#include "platform/BoolSetting.h"
 
 #include <QString>
 

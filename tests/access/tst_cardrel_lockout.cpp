@@ -1,6 +1,6 @@
-#include "PrivateSystemBus.h"
-#include "Vault.h"
-#include "VirtualDisplay.h"
+#include "support/PrivateSystemBus.h"
+#include "core/Vault.h"
+#include "support/VirtualDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "CardrelApplication.h"
-#include "FakeRestartService.h"
-#include "IoError.h"
-#include "MessageBoxes.h"
-#include "NetGradient.h"
-#include "ProgramEnd.h"
-#include "SettingsStore.h"
-#include "Vault.h"
-#include "loginpassword.h"
+#include "app/CardrelApplication.h"
+#include "support/FormFixture.h"
+#include "core/IoError.h"
+#include "platform/MessageBoxes.h"
+#include "controls/NetGradient.h"
+#include "formsupport/ProgramEnd.h"
+#include "platform/SettingsStore.h"
+#include "core/Vault.h"
+#include "access/loginpassword.h"
 
 #include <QFile>
 #include <QLabel>
@@ -78,40 +78,28 @@ private:
     QStringList shownTexts() const;
     void setSetting(const QString &name, bool value);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
-    std::unique_ptr<FakeRestartService> m_restart;
-    Vault m_vault;
-    ProgramEnd m_end;
+    std::unique_ptr<FormFixture> m_fixture;
     std::unique_ptr<TLoginfrm> m_login;
 };
 
 void TestLoginfrm::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->filePath(QStringLiteral("config"))));
-    m_boxes = std::make_unique<MessageBoxes::Recorder>();
-    m_restart = std::make_unique<FakeRestartService>();
-    m_end = ProgramEnd();
-    m_vault = Vault();
-    m_vault.dataFilePath = QFile::encodeName(m_folder->filePath(QStringLiteral("Cardrel.dat"))).toStdString();
+    m_fixture = std::make_unique<FormFixture>();
+    QVERIFY(m_fixture->isValid());
     Vault creator;
     creator.cipher.setKey(Password.toStdString());
-    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
 }
 
 void TestLoginfrm::cleanup()
 {
     m_login.reset();
-    m_restart.reset();
-    m_boxes.reset();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 void TestLoginfrm::createLogin()
 {
-    m_login = std::make_unique<TLoginfrm>(m_vault, m_end);
+    m_login = std::make_unique<TLoginfrm>(m_fixture->vault, m_fixture->settings, m_fixture->programEnd);
     m_login->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
 }
@@ -126,15 +114,12 @@ void TestLoginfrm::attempt(const QString &typed)
 
 QStringList TestLoginfrm::shownTexts() const
 {
-    QStringList texts;
-    for (const MessageBoxes::Shown &box : m_boxes->shown())
-        texts.append(box.text);
-    return texts;
+    return m_fixture->shownTexts();
 }
 
 void TestLoginfrm::setSetting(const QString &name, bool value)
 {
-    SettingsStore().writeBool(SettingsStore::OptionsKey, name, value);
+    m_fixture->settings.writeBool(SettingsStore::OptionsKey, name, value);
 }
 
 void TestLoginfrm::layout()
@@ -194,14 +179,14 @@ void TestLoginfrm::wrongPasswordsCountDownToLockout()
     QCOMPARE(shownTexts(), (QStringList { countText(2), countText(1) }));
     QVERIFY(m_login->isVisible());
     QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QStringLiteral("0pen Sesame"));
-    QVERIFY(m_restart->requests().isEmpty());
+    QVERIFY(m_fixture->restart.requests().isEmpty());
 
     attempt(QStringLiteral("guess"));
     QCOMPARE(shownTexts(), (QStringList { countText(2), countText(1), LockoutText }));
-    QCOMPARE(m_boxes->shown().last().kind, MessageBoxes::Kind::ErrorKind);
-    QCOMPARE(m_restart->requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
-    QVERIFY(m_end.requested());
-    QCOMPARE(m_end.status(), 0);
+    QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_fixture->restart.requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
+    QVERIFY(m_fixture->programEnd.requested());
+    QCOMPARE(m_fixture->programEnd.status(), 0);
     QVERIFY(!m_login->isVisible());
 }
 
@@ -212,8 +197,8 @@ void TestLoginfrm::withoutLockoutAnyNumberOfTries()
     for (int tries = 0; tries < 5; ++tries)
         attempt(QStringLiteral("wrong"));
     QCOMPARE(shownTexts(), QStringList(5, TryAgainText));
-    QVERIFY(m_restart->requests().isEmpty());
-    QVERIFY(!m_end.requested());
+    QVERIFY(m_fixture->restart.requests().isEmpty());
+    QVERIFY(!m_fixture->programEnd.requested());
     QVERIFY(m_login->isVisible());
 
     attempt(Password);
@@ -236,14 +221,14 @@ void TestLoginfrm::correctPasswordAfterWrongOnes()
         attempt(QStringLiteral("wrong"));
     attempt(Password);
 
-    QCOMPARE(m_boxes->shown().size(), wrong);
+    QCOMPARE(m_fixture->boxes.shown().size(), wrong);
     QVERIFY(!m_login->isVisible());
     QCOMPARE(m_login->result(), int(QDialog::Accepted));
-    QVERIFY(!m_end.requested());
-    QVERIFY(m_restart->requests().isEmpty());
+    QVERIFY(!m_fixture->programEnd.requested());
+    QVERIFY(m_fixture->restart.requests().isEmpty());
     // The key and the table stay for the main window.
-    QVERIFY(m_vault.table.headerCheck());
-    QCOMPARE(m_vault.table.recordCount(), 1);
+    QVERIFY(m_fixture->vault.table.headerCheck());
+    QCOMPARE(m_fixture->vault.table.recordCount(), 1);
 }
 
 void TestLoginfrm::emptyPasswordIsNotCounted()
@@ -262,8 +247,8 @@ void TestLoginfrm::unencodablePasswordIsNotCounted()
 {
     createLogin();
     attempt(QStringLiteral("\u65E5\u672C"));
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QVERIFY(m_boxes->shown().first().text.contains(QStringLiteral("\u65E5\u672C")));
+    QCOMPARE(m_fixture->boxes.shown().size(), 1);
+    QVERIFY(m_fixture->boxes.shown().first().text.contains(QStringLiteral("\u65E5\u672C")));
     QCOMPARE(m_login->triesLeft(), quint16(3));
     QVERIFY(m_login->isVisible());
 }
@@ -285,28 +270,28 @@ void TestLoginfrm::exitKeys()
     auto *focused = m_login->findChild<QWidget *>(focus);
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key(key));
-    QVERIFY(m_end.requested());
-    QCOMPARE(m_end.status(), 0);
+    QVERIFY(m_fixture->programEnd.requested());
+    QCOMPARE(m_fixture->programEnd.status(), 0);
     QVERIFY(!m_login->isVisible());
-    QVERIFY(m_boxes->shown().isEmpty());
-    QVERIFY(m_restart->requests().isEmpty());
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
+    QVERIFY(m_fixture->restart.requests().isEmpty());
 }
 
 void TestLoginfrm::missingDataFileCountsAsWrong()
 {
     createLogin();
-    QVERIFY(QFile::remove(QFile::decodeName(m_vault.dataFilePath.c_str())));
+    QVERIFY(QFile::remove(QFile::decodeName(m_fixture->vault.dataFilePath.c_str())));
     attempt(Password);
-    QCOMPARE(m_boxes->shown().size(), 2);
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorBox);
-    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("Error: The file you are trying to open does not exist."));
-    QCOMPARE(m_boxes->shown().last().text, countText(2));
+    QCOMPARE(m_fixture->boxes.shown().size(), 2);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorBox);
+    QCOMPARE(m_fixture->boxes.shown().first().text, QStringLiteral("Error: The file you are trying to open does not exist."));
+    QCOMPARE(m_fixture->boxes.shown().last().text, countText(2));
     QVERIFY(m_login->isVisible());
 }
 
 void TestLoginfrm::damagedDataFileIsReportedAndSurvived()
 {
-    QFile file(QFile::decodeName(m_vault.dataFilePath.c_str()));
+    QFile file(QFile::decodeName(m_fixture->vault.dataFilePath.c_str()));
     QVERIFY(file.open(QIODevice::Append));
     file.write(QByteArray(10, 'x'));
     file.close();
@@ -318,11 +303,11 @@ void TestLoginfrm::damagedDataFileIsReportedAndSurvived()
     // Shown each time, neither counted nor fatal, and the dialog still answers.
     const QString text = QString::fromStdString(IoError::textFor(IoError::ReadBeyondEnd));
     QCOMPARE(shownTexts(), QStringList(2, text));
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
     QCOMPARE(m_login->triesLeft(), quint16(3));
     QVERIFY(!m_login->findChild<QPushButton *>("BitBtn1")->isDown());
     QVERIFY(m_login->isVisible());
-    QVERIFY(!m_end.requested());
+    QVERIFY(!m_fixture->programEnd.requested());
 }
 
 void TestLoginfrm::applicationShowsWhatAHandlerThrows()
@@ -331,7 +316,7 @@ void TestLoginfrm::applicationShowsWhatAHandlerThrows()
     QEvent event(QEvent::User);
     QVERIFY(!QCoreApplication::sendEvent(&object, &event));
     QCOMPARE(shownTexts(), QStringList { QStringLiteral("handler failed") });
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
 }
 
 int main(int argc, char *argv[])

@@ -1,11 +1,12 @@
-#include "CardrelApplication.h"
-#include "FakeRestartService.h"
-#include "FontCheck.h"
-#include "MessageBoxes.h"
-#include "ModalScript.h"
-#include "StartUp.h"
-#include "Vault.h"
-#include "welcomefrm.h"
+#include "app/CardrelApplication.h"
+#include "browser/Main.h"
+#include "support/FormFixture.h"
+#include "platform/FontCheck.h"
+#include "platform/MessageBoxes.h"
+#include "support/ModalScript.h"
+#include "app/StartUp.h"
+#include "core/Vault.h"
+#include "access/welcomefrm.h"
 
 #include <QDialog>
 #include <QFile>
@@ -63,59 +64,60 @@ private slots:
 
 private:
     int run();
-    QString dataFile() const { return m_folder->filePath(QStringLiteral("Cardrel.dat")); }
+    QString dataFile() const { return m_fixture->dataFile(); }
+    bool m_mainWindowShown = false;
     QStringList shownTexts() const;
     // The font warning when this machine has no Tahoma that the check could find.
     QStringList fontWarning() const;
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
-    std::unique_ptr<FakeRestartService> m_restart;
+    std::unique_ptr<FormFixture> m_fixture;
     std::unique_ptr<ModalScript> m_script;
-    Vault m_vault;
 };
 
 void TestStartUp::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->filePath(QStringLiteral("config"))));
-    m_boxes = std::make_unique<MessageBoxes::Recorder>();
-    m_restart = std::make_unique<FakeRestartService>();
+    m_fixture = std::make_unique<FormFixture>();
+    QVERIFY(m_fixture->isValid());
     m_script = std::make_unique<ModalScript>();
-    m_vault = Vault();
-    m_vault.dataFilePath = QFile::encodeName(dataFile()).toStdString();
+    m_mainWindowShown = false;
 }
 
 void TestStartUp::cleanup()
 {
     m_script.reset();
-    m_restart.reset();
-    m_boxes.reset();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 int TestStartUp::run()
 {
     // An empty font folder: only a Tahoma that the system already knows can count.
-    FontCheck fonts(QStringList { m_folder->path() });
+    FontCheck fonts(QStringList { m_fixture->filePath(QStringLiteral("no fonts")) });
     auto &application = static_cast<CardrelApplication &>(*QCoreApplication::instance());
-    return StartUp(application, m_vault, fonts).run();
+    // The main window is closed as soon as it shows, as "E&xit Cardrel" would close it.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *main = qobject_cast<TMainfrm *>(window); main && main->isVisible()) {
+                m_mainWindowShown = true;
+                main->ExitbtnClick();
+            }
+        }
+    });
+    closer.start();
+    return StartUp(application, m_fixture->vault, m_fixture->settings, fonts).run();
 }
 
 QStringList TestStartUp::shownTexts() const
 {
-    QStringList texts;
-    for (const MessageBoxes::Shown &box : m_boxes->shown())
-        texts.append(box.text);
-    return texts;
+    return m_fixture->shownTexts();
 }
 
 QStringList TestStartUp::fontWarning() const
 {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
         return {};
-    return { StartUp::FontMissingText };
+    return { TMainfrm::FontMissingText };
 }
 
 void TestStartUp::firstRunShowsWizardThenLogin()
@@ -137,8 +139,10 @@ void TestStartUp::firstRunShowsWizardThenLogin()
 
     QCOMPARE(m_script->seen(), (QStringList { Wizard, Login }));
     QCOMPARE(m_script->unexpected(), 0);
-    QCOMPARE(QFileInfo(dataFile()).size(), 1954);
-    QCOMPARE(m_boxes->shown().size(), 1 + fontWarning().size());
+    // The main window ran and saved on its way out: the header record and the blank record it added.
+    QVERIFY(m_mainWindowShown);
+    QCOMPARE(QFileInfo(dataFile()).size(), 2 * 1954);
+    QCOMPARE(m_fixture->boxes.shown().size(), 1 + fontWarning().size());
     QCOMPARE(shownTexts().mid(1), fontWarning());
     const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvantic Cardrel"));
@@ -151,12 +155,12 @@ void TestStartUp::cancelInWizardEndsBeforeLogin()
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
     QVERIFY(!QFile::exists(dataFile()));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
 }
 
 void TestStartUp::failedCreationEndsNonZeroBeforeLogin()
 {
-    m_vault.dataFilePath = QFile::encodeName(m_folder->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
+    m_fixture->vault.dataFilePath = QFile::encodeName(m_fixture->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
     m_script->add([](QDialog &wizard) { walkWizardToCreation(wizard, QStringLiteral("chosen")); });
     QCOMPARE(run(), TinitDataFilesfrm::DataFileNotCreatedStatus);
     QVERIFY(TinitDataFilesfrm::DataFileNotCreatedStatus != 0);
@@ -168,29 +172,30 @@ void TestStartUp::exitFromLoginEndsBeforeSetUp()
 {
     Vault creator;
     creator.cipher.setKey("chosen");
-    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     m_script->add([](QDialog &login) { click(login, "BitBtn2"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
     // No font warning: the set-up after the login never started.
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
+    QVERIFY(!m_mainWindowShown);
 }
 
 void TestStartUp::lockoutAsksForRestartOnceAndEnds()
 {
     Vault creator;
     creator.cipher.setKey("chosen");
-    QVERIFY(creator.table.createDataFile(m_vault.dataFilePath, creator.cipher));
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     m_script->add([](QDialog &login) {
         for (const char *guess : { "one", "two", "three" })
             logIn(login, QString::fromLatin1(guess));
     });
 
     QCOMPARE(run(), 0);
-    QCOMPARE(m_restart->requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
-    QCOMPARE(m_boxes->shown().size(), 3);
-    QVERIFY(m_boxes->shown().last().text.startsWith(QStringLiteral("Security Lock Activated!")));
+    QCOMPARE(m_fixture->restart.requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
+    QCOMPARE(m_fixture->boxes.shown().size(), 3);
+    QVERIFY(m_fixture->boxes.shown().last().text.startsWith(QStringLiteral("Security Lock Activated!")));
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,7 @@
-#include "MessageBoxes.h"
-#include "ProgramEnd.h"
-#include "Vault.h"
-#include "welcomefrm.h"
+#include "platform/MessageBoxes.h"
+#include "formsupport/ProgramEnd.h"
+#include "core/Vault.h"
+#include "access/welcomefrm.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FieldCipher.h"
-#include "PasswordRecord.h"
+#include "core/FieldCipher.h"
+#include "support/TestFiles.h"
+#include "core/PasswordRecord.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,6 +16,10 @@
 
 namespace clitest {
 
+using testfiles::readBytes;
+using testfiles::vaultBytes;
+using testfiles::writeBytes;
+
 // tests/data/written-elsewhere.dat was made by an encoder separate from the core: four records
 // under this password, with Windows-1252 characters, CR LF line breaks and double quotes.
 constexpr const char *FixturePassword = "Tr0ub4dor &3";
@@ -23,35 +28,6 @@ constexpr int RecordSize = 1954;
 inline QString fixturePath()
 {
     return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// A data file of the header record and `userRecords` records named "site 1", "site 2", ...
-inline QByteArray vaultBytes(int userRecords, const std::string &password)
-{
-    cardrel::FieldCipher cipher;
-    cipher.setKey(password);
-    QByteArray bytes;
-    for (int i = 0; i <= userRecords; ++i) {
-        const std::string n = std::to_string(i);
-        cardrel::PasswordRecord record;
-        record.setFields(i == 0 ? cardrel::RecordFields{"ClearText", "ClearText", "ClearText", "ClearText"}
-                                : cardrel::RecordFields{"site " + n, "user " + n, "secret " + n, "notes " + n});
-        record.transform(cipher);
-        bytes.append(reinterpret_cast<const char *>(record.bytes().data()), RecordSize);
-    }
-    return bytes;
 }
 
 inline QJsonObject jsonRecord(int index, const QString &name, const QString &login, const QString &password,

@@ -1,9 +1,9 @@
 #include "ToolTestSupport.h"
 
-#include "Console.h"
-#include "FieldCipher.h"
-#include "RecordTable.h"
-#include "Tool.h"
+#include "cli/Console.h"
+#include "core/FieldCipher.h"
+#include "core/RecordTable.h"
+#include "cli/Tool.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "ColorValue.h"
-#include "ExplBtn.h"
+#include "controls/ColorValue.h"
+#include "controls/ExplBtn.h"
 
 #include <QCursor>
 #include <QGuiApplication>

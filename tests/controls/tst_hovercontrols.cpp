@@ -1,6 +1,6 @@
-#include "HyperCheckBox.h"
-#include "HyperLabel.h"
-#include "HyperTextBox.h"
+#include "controls/HyperCheckBox.h"
+#include "controls/HyperLabel.h"
+#include "controls/HyperTextBox.h"
 
 #include <QSignalSpy>
 #include <QTest>

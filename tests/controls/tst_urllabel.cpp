@@ -1,6 +1,6 @@
-#include "FakeClipboard.h"
-#include "FakeLinkOpener.h"
-#include "UrlLabel.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeLinkOpener.h"
+#include "controls/UrlLabel.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,5 +1,5 @@
-#include "CipherKernel.h"
-#include "FieldCipher.h"
+#include "core/CipherKernel.h"
+#include "core/FieldCipher.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "FieldCipher.h"
+#include "core/FieldCipher.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "globalFunctions.h"
+#include "core/globalFunctions.h"
 
 #include <QtTest>
 

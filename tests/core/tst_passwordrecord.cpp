@@ -1,5 +1,5 @@
-#include "FieldCipher.h"
-#include "PasswordRecord.h"
+#include "core/FieldCipher.h"
+#include "core/PasswordRecord.h"
 
 #include <QtTest>
 

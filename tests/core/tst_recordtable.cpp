@@ -1,7 +1,7 @@
-#include "CoreTestSupport.h"
-#include "FieldCipher.h"
-#include "IoError.h"
-#include "RecordTable.h"
+#include "support/TestFiles.h"
+#include "core/FieldCipher.h"
+#include "core/IoError.h"
+#include "core/RecordTable.h"
 
 #include <QtTest>
 
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace coretest;
+using namespace testfiles;
 using cardrel::FieldCipher;
 using cardrel::IoError;
 using cardrel::PasswordRecord;

@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
-#include "SafeFile.h"
+#include "support/TestFiles.h"
+#include "core/SafeFile.h"
 
 #include <QtTest>
 
@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace coretest;
+using namespace testfiles;
 using cardrel::SafeFile;
 
 namespace {

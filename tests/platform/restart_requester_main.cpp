@@ -2,7 +2,7 @@
 // Makes the program's real restart request once and ends. Only for tests, as a child process on a
 // private bus: it refuses to run unless DBUS_SYSTEM_BUS_ADDRESS is set and is not the machine's own
 // system bus.
-#include "RestartService.h"
+#include "platform/RestartService.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "FontCheck.h"
+#include "platform/FontCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FakeRestartService.h"
-#include "PrivateSystemBus.h"
-#include "RestartService.h"
+#include "support/FakeRestartService.h"
+#include "support/PrivateSystemBus.h"
+#include "platform/RestartService.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Clipboard.h"
-#include "Installed.h"
+#include "platform/Clipboard.h"
+#include "support/Installed.h"
 
 #include <QStringList>
 

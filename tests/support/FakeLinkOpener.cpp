@@ -1,4 +1,4 @@
-#include "FakeLinkOpener.h"
+#include "support/FakeLinkOpener.h"
 
 namespace cardrel {
 

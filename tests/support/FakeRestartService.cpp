@@ -1,4 +1,4 @@
-#include "FakeRestartService.h"
+#include "support/FakeRestartService.h"
 
 namespace cardrel {
 

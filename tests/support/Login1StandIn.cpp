@@ -1,4 +1,4 @@
-#include "Login1StandIn.h"
+#include "support/Login1StandIn.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "PrivateSystemBus.h"
+#include "support/PrivateSystemBus.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

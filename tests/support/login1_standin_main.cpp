@@ -2,7 +2,7 @@
 // Owns org.freedesktop.login1 on the bus that DBUS_SYSTEM_BUS_ADDRESS names and records Reboot calls
 // in RECORD_FILE. Prints "ready" once the name is owned. Refuses to start without that variable, so
 // it never takes a place on the machine's own system bus. Started and stopped by PrivateSystemBus.
-#include "Login1StandIn.h"
+#include "support/Login1StandIn.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "FormPlacement.h"
+#include "formsupport/FormPlacement.h"
 
 #include <QScreen>
 #include <QWidget>

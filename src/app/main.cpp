@@ -1,9 +1,10 @@
-#include "CardrelApplication.h"
-#include "FontCheck.h"
-#include "Paths.h"
-#include "StartUp.h"
-#include "TopLevelHandler.h"
-#include "Vault.h"
+#include "app/CardrelApplication.h"
+#include "app/StartUp.h"
+#include "core/Vault.h"
+#include "formsupport/TopLevelHandler.h"
+#include "platform/FontCheck.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
 
 #include <QFile>
 
@@ -13,8 +14,9 @@ int main(int argc, char *argv[])
     try {
         cardrel::Vault vault;
         vault.dataFilePath = QFile::encodeName(cardrel::Paths::dataFilePath()).toStdString();
+        cardrel::SettingsStore settings;
         cardrel::FontCheck fonts;
-        return cardrel::StartUp(application, vault, fonts).run();
+        return cardrel::StartUp(application, vault, settings, fonts).run();
     } catch (...) {
         // What fails outside any event handler (a settings value of the wrong type while the
         // login is created) still reaches the user before the program ends.

@@ -1,7 +1,7 @@
-#include "CardrelApplication.h"
+#include "app/CardrelApplication.h"
 
-#include "ProgramTitle.h"
-#include "TopLevelHandler.h"
+#include "platform/ProgramTitle.h"
+#include "formsupport/TopLevelHandler.h"
 
 namespace cardrel {
 

@@ -1,6 +1,6 @@
-#include "TopLevelHandler.h"
+#include "formsupport/TopLevelHandler.h"
 
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
 #include <stdexcept>
 

@@ -1,21 +1,18 @@
-#include "PasswordKey.h"
+#include "formsupport/PasswordKey.h"
 
-#include "MessageBoxes.h"
-#include "Windows1252.h"
+#include "platform/MessageBoxes.h"
+#include "platform/AnsiText.h"
 
 namespace cardrel {
 
 std::optional<std::string> passwordKey(const QString &typed, QWidget *parent)
 {
-    const QByteArray utf8 = typed.toUtf8();
-    std::optional<std::string> key = toWindows1252(utf8.toStdString());
+    std::optional<std::string> key = AnsiText::toFile(typed);
     if (!key) {
-        const std::u32string refused = unencodableCharacters(utf8.toStdString());
-        const QString list = QString::fromUcs4(refused.data(), qsizetype(refused.size()));
         MessageBoxes::errorKind(
             QStringLiteral("The password contains characters that Cardrel cannot use: %1\r\n\r\n"
                            "Please use only Western European letters, digits and signs (Windows-1252).")
-                .arg(list),
+                .arg(AnsiText::unencodable(typed)),
             parent);
     }
     return key;

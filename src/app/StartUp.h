@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QString>
-
 namespace cardrel {
 
 class CardrelApplication;
 class FontCheck;
-class ProgramEnd;
+class SettingsStore;
 struct Vault;
 
 // The program's start-up in its fixed order: the login (with the first-run wizard inside its
-// creation) before anything else, then the application set-up and the font warning.
+// creation) before anything else, then the application set-up, the main window and its event loop.
 class StartUp {
 public:
-    static const QString FontMissingText;
-
-    StartUp(CardrelApplication &application, Vault &vault, FontCheck &fonts);
+    StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts);
 
     // The program's exit status.
     int run();
@@ -25,6 +21,7 @@ private:
 
     CardrelApplication &m_application;
     Vault &m_vault;
+    SettingsStore &m_settings;
     FontCheck &m_fonts;
 };
 

@@ -1,4 +1,4 @@
-#include "ProgramEnd.h"
+#include "formsupport/ProgramEnd.h"
 
 namespace cardrel {
 

@@ -1,0 +1,48 @@
+#include "app/StartUp.h"
+
+#include "access/loginpassword.h"
+#include "app/CardrelApplication.h"
+#include "browser/Main.h"
+#include "formsupport/ProgramEnd.h"
+#include "platform/FontCheck.h"
+
+namespace cardrel {
+
+StartUp::StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts)
+    : m_application(application)
+    , m_vault(vault)
+    , m_settings(settings)
+    , m_fonts(fonts)
+{
+}
+
+int StartUp::run()
+{
+    // Tahoma is made available before any window opens, so the wizard and the login are drawn in
+    // the font they were laid out for; its warning keeps its place in the main window's creation.
+    m_fonts.check();
+    const int status = runWindows();
+    m_fonts.release();
+    return status;
+}
+
+int StartUp::runWindows()
+{
+    ProgramEnd programEnd;
+    {
+        TLoginfrm login(m_vault, m_settings, programEnd);
+        if (!programEnd.requested())
+            login.exec();
+    }
+    if (programEnd.requested())
+        return programEnd.status();
+
+    m_application.setUp();
+    TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
+    if (programEnd.requested())
+        return programEnd.status();
+    mainWindow.show();
+    return m_application.exec();
+}
+
+} // namespace cardrel

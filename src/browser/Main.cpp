@@ -1,0 +1,318 @@
+#include "browser/Main.h"
+#include "ui_Main.h"
+
+#include "browser/Pictures.h"
+#include "core/Vault.h"
+#include "core/globalFunctions.h"
+#include "formsupport/ProgramEnd.h"
+#include "formsupport/TopLevelHandler.h"
+#include "platform/AnsiText.h"
+#include "platform/Clock.h"
+#include "platform/EditGuard.h"
+#include "platform/FontCheck.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Ticker.h"
+
+#include <QLocale>
+#include <QShortcut>
+#include <QShowEvent>
+
+namespace cardrel {
+
+const QString TMainfrm::FontMissingText
+    = QStringLiteral("The font \"Tahoma\" could not be located on your system.\r\n\r\nIt is highly recommended that "
+                     "you install the font.");
+const QString TMainfrm::CapacityText
+    = QStringLiteral("Cardrel keeps at most 300 records, and this file holds 300 already.\r\n\r\n"
+                     "Please delete a record you no longer need before adding a new one.");
+
+namespace {
+
+QFont captionFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(48);
+    font.setBold(true);
+    return font;
+}
+
+// Stores an edited text; the boxes let through only text that the data file can hold.
+void store(std::string &field, const QString &text)
+{
+    if (std::optional<std::string> fileText = AnsiText::toFile(text))
+        field = std::move(*fileText);
+}
+
+} // namespace
+
+TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
+    , m_ui(new Ui::TMainfrm)
+    , m_vault(vault)
+    , m_settings(settings)
+    , m_fonts(fonts)
+    , m_programEnd(programEnd)
+    , m_timer(TickerSource::instance().create())
+{
+    m_ui->setupUi(this);
+    // WMGetMinMaxInfo: the window has one size only.
+    setFixedSize(size());
+    setAttribute(Qt::WA_StyledBackground);
+    move(73, 79);
+    m_ui->NetGradient1->setFont(captionFont());
+    EditGuard::guard(m_ui->url, MaxNameLength);
+    EditGuard::guard(m_ui->login);
+    EditGuard::guard(m_ui->password);
+    EditGuard::guard(m_ui->notes, MaxNotesLength);
+    setPictures();
+    connectHandlers();
+    FormCreate();
+}
+
+TMainfrm::~TMainfrm()
+{
+    try {
+        FormDestroy();
+    } catch (...) {
+        showEscapedError(std::current_exception());
+    }
+}
+
+void TMainfrm::setPictures()
+{
+    using Pictures::Picture;
+    const qreal ratio = devicePixelRatioF();
+    setWindowIcon(Pictures::programIcon());
+    m_ui->Image2->setPixmap(Pictures::draw(Picture::Records, 32, ratio));
+    m_ui->Image3->setPixmap(Pictures::draw(Picture::Hide, 16, ratio));
+    m_ui->Image4->setPixmap(Pictures::draw(Picture::Exit, 16, ratio));
+    const std::pair<QPushButton *, Picture> glyphs[] = { { m_ui->Addbtn, Picture::Add },
+        { m_ui->Deletebtn, Picture::Delete }, { m_ui->Copybtn, Picture::Copy }, { m_ui->Findbtn, Picture::Find },
+        { m_ui->FirstRecordbtn, Picture::First }, { m_ui->BackBtn, Picture::Back }, { m_ui->Nextbtn, Picture::Next },
+        { m_ui->Lastbtn, Picture::Last } };
+    for (const auto &[button, picture] : glyphs) {
+        button->setIcon(Pictures::draw(picture, 16, ratio));
+        button->setIconSize(QSize(16, 16));
+    }
+}
+
+void TMainfrm::connectHandlers()
+{
+    const std::pair<QAbstractButton *, void (TMainfrm::*)()> buttons[] = { { m_ui->FirstRecordbtn,
+                                                                                &TMainfrm::FirstRecordbtnClick },
+        { m_ui->BackBtn, &TMainfrm::BackBtnClick }, { m_ui->Nextbtn, &TMainfrm::NextbtnClick },
+        { m_ui->Lastbtn, &TMainfrm::LastbtnClick }, { m_ui->Addbtn, &TMainfrm::AddbtnClick },
+        { m_ui->Deletebtn, &TMainfrm::DeletebtnClick }, { m_ui->SpeedButton1, &TMainfrm::SpeedButton1Click },
+        { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click } };
+    for (const auto &[button, handler] : buttons)
+        connect(button, &QAbstractButton::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
+    for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Image4 })
+        connect(link, &THyperLabel::clicked, this, guarded([this] { ExitbtnClick(); }));
+    // The links are no buttons, so their Alt shortcuts are made here from their captions.
+    for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Hidebtn }) {
+        auto *shortcut = new QShortcut(QKeySequence::mnemonic(link->text()), this);
+        connect(shortcut, &QShortcut::activated, link, &THyperLabel::clicked);
+    }
+    connect(m_ui->url, &QLineEdit::textChanged, this, guarded([this] { urlChange(); }));
+    connect(m_ui->login, &QLineEdit::textChanged, this, guarded([this] { loginChange(); }));
+    connect(m_ui->password, &QLineEdit::textChanged, this, guarded([this] { passwordChange(); }));
+    connect(m_ui->notes, &QPlainTextEdit::textChanged, this, guarded([this] { notesChange(); }));
+    connect(m_timer.get(), &Ticker::timeout, this, guarded([this] { Timer1Timer(); }));
+}
+
+void TMainfrm::FormCreate()
+{
+    if (!m_fonts.fontAdded())
+        MessageBoxes::errorKind(FontMissingText, this);
+    m_ui->lblDate->setText(QLocale().toString(Clock::instance().today(), QStringLiteral("dddd, MMMM d, yyyy")));
+    m_settings.recordViewerPath(Paths::executablePath());
+    // Without a key the login never ran an attempt; the check below fails on the untouched table.
+    if (m_vault.cipher.hasKey()) {
+        m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
+            [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    }
+    if (!m_vault.table.headerCheck()) {
+        m_programEnd.request(0);
+        return;
+    }
+    FillListFromTable(m_vault.table, m_list);
+    if (m_list.count() <= 2)
+        AddbtnClick();
+    showItem(1);
+    if (!m_settings.read(Settings::UseFade))
+        m_ui->NetGradient1->setNumberOfColors(1);
+    m_created = true;
+}
+
+void TMainfrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only the first showing counts: coming back from the notification area or a minimised state
+    // does not start anything again.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainfrm::FormShow()
+{
+    if (soundsOn())
+        SoundPlayer::instance().play(QStringLiteral("SystemStart"), SoundPlayer::Wait::No);
+    if (m_settings.read(Settings::UseAutoSave))
+        m_timer->start(std::chrono::milliseconds(AutosaveInterval));
+}
+
+void TMainfrm::FormDestroy()
+{
+    m_timer->stop();
+    if (m_created)
+        saveList();
+    if (soundsOn())
+        SoundPlayer::instance().play(QString(), SoundPlayer::Wait::UntilEnd);
+    m_fonts.release();
+}
+
+bool TMainfrm::soundsOn() const
+{
+    return m_settings.read(Settings::UseSounds);
+}
+
+void TMainfrm::Timer1Timer()
+{
+    m_timer->stop();
+    saveList();
+    m_timer->start(std::chrono::milliseconds(AutosaveInterval));
+}
+
+void TMainfrm::saveList()
+{
+    if (!SaveListToFile(m_vault, m_list))
+        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), isVisible() ? this : nullptr);
+}
+
+void TMainfrm::showItem(int index)
+{
+    m_list.setCurrent(index);
+    tempListArrayClick();
+}
+
+void TMainfrm::tempListArrayClick()
+{
+    if (!m_list.hasCurrent())
+        return;
+    const RecordFields item = m_list.current();
+    m_ui->url->setText(AnsiText::toDisplay(item.name));
+    m_ui->login->setText(AnsiText::toDisplay(item.login));
+    m_ui->password->setText(AnsiText::toDisplay(item.password));
+    m_ui->notes->setPlainText(EditGuard::memoText(AnsiText::toDisplay(item.notes)));
+    setNavigation();
+}
+
+void TMainfrm::setNavigation()
+{
+    const int i = m_list.currentIndex();
+    const bool first = i == 1;
+    const bool last = !first && i >= m_list.count() - 1;
+    m_ui->FirstRecordbtn->setEnabled(!first);
+    m_ui->BackBtn->setEnabled(!first);
+    m_ui->Nextbtn->setEnabled(!last);
+    m_ui->Lastbtn->setEnabled(!last);
+}
+
+void TMainfrm::FirstRecordbtnClick()
+{
+    showItem(1);
+}
+
+void TMainfrm::BackBtnClick()
+{
+    if (m_list.currentIndex() > 1)
+        showItem(m_list.currentIndex() - 1);
+}
+
+void TMainfrm::NextbtnClick()
+{
+    if (m_list.currentIndex() < m_list.count() - 1)
+        showItem(m_list.currentIndex() + 1);
+}
+
+void TMainfrm::LastbtnClick()
+{
+    showItem(m_list.count() - 1);
+}
+
+void TMainfrm::AddbtnClick()
+{
+    // The list is saved record for record into the table, which has room for 300 of them.
+    if (!m_list.append({})) {
+        MessageBoxes::plain(CapacityText, this);
+        return;
+    }
+    showItem(m_list.count() - 1);
+}
+
+void TMainfrm::DeletebtnClick()
+{
+    m_list.removeCurrent();
+    if (m_list.count() <= 2)
+        AddbtnClick();
+    showItem(m_list.count() - 1);
+}
+
+void TMainfrm::urlChange()
+{
+    editChanged(&RecordFields::name, *m_ui->url);
+}
+
+void TMainfrm::loginChange()
+{
+    editChanged(&RecordFields::login, *m_ui->login);
+}
+
+void TMainfrm::passwordChange()
+{
+    editChanged(&RecordFields::password, *m_ui->password);
+}
+
+// Showing an item sets the boxes, and so runs these handlers: a field is written only when its box
+// really holds another text, so that merely showing a record never changes it.
+void TMainfrm::editChanged(std::string RecordFields::*field, const QLineEdit &box)
+{
+    if (!m_list.hasCurrent())
+        return;
+    std::string &text = m_list.current().*field;
+    if (box.text() != AnsiText::toDisplay(text))
+        store(text, box.text());
+}
+
+void TMainfrm::notesChange()
+{
+    if (!m_list.hasCurrent())
+        return;
+    const QString memo = m_ui->notes->toPlainText();
+    std::string &notes = m_list.current().notes;
+    if (memo != EditGuard::memoText(AnsiText::toDisplay(notes)))
+        store(notes, EditGuard::fieldText(memo));
+}
+
+void TMainfrm::SpeedButton1Click()
+{
+    m_ui->ExplorerPopup2->Open(m_ui->SpeedButton1);
+}
+
+void TMainfrm::SpeedButton2Click()
+{
+    m_ui->ExplorerPopup2->Close();
+}
+
+void TMainfrm::ExitbtnClick()
+{
+    close();
+}
+
+} // namespace cardrel

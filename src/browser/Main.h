@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/WorkingList.h"
+
+#include <QScopedPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TMainfrm;
+}
+
+class QLineEdit;
+
+namespace cardrel {
+
+class FontCheck;
+class ProgramEnd;
+class SettingsStore;
+class Ticker;
+struct Vault;
+
+// The program's working window: shows one record of the working list at a time, edits it in place,
+// and saves the whole list every five minutes and once more when it is destroyed.
+class TMainfrm : public QWidget {
+    Q_OBJECT
+
+public:
+    static const QString FontMissingText;
+    static const QString CapacityText;
+    static constexpr int AutosaveInterval = 300000;
+    static constexpr int MaxNameLength = 700;
+    static constexpr int MaxNotesLength = 1000;
+
+    // Runs FormCreate. When the header record does not verify, programEnd is requested and the
+    // window is left unfinished: it must not be shown, and it writes nothing when destroyed.
+    TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd,
+        QWidget *parent = nullptr);
+    // FormDestroy: the final save, the end sound, the font.
+    ~TMainfrm() override;
+
+    bool created() const { return m_created; }
+    // tempListArray: the records being worked on, with the one shown as current.
+    const WorkingList &tempListArray() const { return m_list; }
+
+    void tempListArrayClick();
+    void FirstRecordbtnClick();
+    void BackBtnClick();
+    void NextbtnClick();
+    void LastbtnClick();
+    void AddbtnClick();
+    void DeletebtnClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void ExitbtnClick();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setPictures();
+    void connectHandlers();
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void urlChange();
+    void loginChange();
+    void passwordChange();
+    void notesChange();
+    void editChanged(std::string RecordFields::*field, const QLineEdit &box);
+    void showItem(int index);
+    void setNavigation();
+    void saveList();
+    bool soundsOn() const;
+
+    const QScopedPointer<Ui::TMainfrm> m_ui;
+    Vault &m_vault;
+    SettingsStore &m_settings;
+    FontCheck &m_fonts;
+    ProgramEnd &m_programEnd;
+    WorkingList m_list;
+    std::unique_ptr<Ticker> m_timer;
+    bool m_created = false;
+    bool m_shown = false;
+};
+
+} // namespace cardrel

@@ -1,0 +1,295 @@
+#include "browser/Pictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <initializer_list>
+
+namespace cardrel::Pictures {
+
+namespace {
+
+// The colours of the caption bar (red into white), plus one accent for keys and additions.
+const QColor Red(0xD0, 0x00, 0x00);
+const QColor White(0xFF, 0xFF, 0xFF);
+const QColor Silver(0xC0, 0xC0, 0xC0);
+const QColor Outline(0x40, 0x40, 0x40);
+const QColor Gold(0xE0, 0xB0, 0x00);
+
+// A picture is drawn on a square grid of cells; at the picture's natural size one cell is one pixel,
+// so edges placed on whole cells fall on pixel edges and stay crisp.
+struct Canvas {
+    QPainter &painter;
+    qreal outline; // in cells
+
+    // Shapes filled with one colour inside a dark ring: pale shapes stay visible on a light button face
+    // and the fill itself carries them on black. The ring lies outside the shapes, and all rings are
+    // drawn before any fill, so shapes given together read as one.
+    void outlined(std::initializer_list<QPainterPath> shapes, const QColor &colour) const
+    {
+        painter.setPen(QPen(Outline, 2 * outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (const QPainterPath &shape : shapes)
+            painter.drawPath(shape);
+        plain(shapes, colour);
+    }
+
+    // Details inside a shape that already has its ring.
+    void plain(std::initializer_list<QPainterPath> shapes, const QColor &colour) const
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (const QPainterPath &shape : shapes)
+            painter.drawPath(shape);
+    }
+};
+
+QPainterPath box(qreal x, qreal y, qreal width, qreal height, qreal radius = 0)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, width, height), radius, radius);
+    return path;
+}
+
+// A box rounded at the top corners only, for a band along the top of a rounded box.
+QPainterPath band(const QRectF &rect, qreal radius)
+{
+    const qreal diameter = 2 * radius;
+    QPainterPath path(rect.bottomLeft());
+    path.arcTo(QRectF(rect.left(), rect.top(), diameter, diameter), 180, -90);
+    path.arcTo(QRectF(rect.right() - diameter, rect.top(), diameter, diameter), 90, -90);
+    path.lineTo(rect.bottomRight());
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath disc(QPointF centre, qreal radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+// A disc with a round hole through it.
+QPainterPath ring(QPointF centre, qreal outer, qreal inner)
+{
+    QPainterPath path = disc(centre, outer);
+    path.addEllipse(centre, inner, inner);
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+// The area a pen of the given width would cover, so that a line can be outlined like any other shape.
+QPainterPath stroked(const QPainterPath &line, qreal width, Qt::PenCapStyle cap)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(line);
+}
+
+QPainterPath segment(QPointF from, QPointF to, qreal width, Qt::PenCapStyle cap = Qt::FlatCap)
+{
+    QPainterPath line(from);
+    line.lineTo(to);
+    return stroked(line, width, cap);
+}
+
+// A white card under a band of red, the look of the program's own windows.
+void card(const Canvas &canvas, const QRectF &rect, qreal bandHeight, const QColor &face = White)
+{
+    constexpr qreal radius = 1.5;
+    canvas.outlined({ box(rect.x(), rect.y(), rect.width(), rect.height(), radius) }, face);
+    canvas.plain({ band(QRectF(rect.x(), rect.y(), rect.width(), bandHeight), radius) }, Red);
+}
+
+// A triangle pointing left, its upright side on a whole column.
+QPainterPath leftTriangle(qreal tip, qreal base)
+{
+    return polygon({ { tip, 8 }, { base, 3 }, { base, 13 } });
+}
+
+// Next and Last are Back and First turned around on their 16-cell grid, so that the pairs cannot drift apart.
+void mirrored(const Canvas &canvas, void (*paint)(const Canvas &))
+{
+    canvas.painter.save();
+    canvas.painter.translate(16, 0);
+    canvas.painter.scale(-1, 1);
+    paint(canvas);
+    canvas.painter.restore();
+}
+
+void key(const Canvas &canvas)
+{
+    canvas.outlined({ ring({ 24, 24.5 }, 5.5, 2), box(8, 23, 12, 3), box(9, 26, 2, 3), box(13, 26, 2, 2) }, Gold);
+}
+
+void drawRecords(const Canvas &canvas)
+{
+    card(canvas, QRectF(10, 2, 20, 13), 4, Silver);
+    card(canvas, QRectF(6, 5, 20, 13), 4, Silver);
+    card(canvas, QRectF(2, 8, 20, 13), 4);
+    canvas.plain({ box(5, 15, 10, 2), box(5, 18, 6, 1) }, Silver);
+    key(canvas);
+}
+
+void drawExit(const Canvas &canvas)
+{
+    QPainterPath arc;
+    const QRectF circle(3, 3.5, 10, 10);
+    arc.arcMoveTo(circle, 125);
+    arc.arcTo(circle, 125, 290);
+    canvas.outlined({ stroked(arc, 2, Qt::RoundCap), segment({ 8, 2 }, { 8, 8 }, 2, Qt::RoundCap) }, Red);
+}
+
+void drawHide(const Canvas &canvas)
+{
+    card(canvas, QRectF(2, 1, 12, 8), 3);
+    canvas.outlined({ box(1, 12, 14, 3, 1) }, Silver);
+    canvas.outlined({ box(7, 5, 2, 4), polygon({ { 4, 8 }, { 12, 8 }, { 8, 12 } }) }, Gold);
+}
+
+void recordCard(const Canvas &canvas)
+{
+    card(canvas, QRectF(1, 2, 12, 9), 3);
+}
+
+void drawAdd(const Canvas &canvas)
+{
+    recordCard(canvas);
+    canvas.outlined({ box(7, 10, 8, 2), box(10, 7, 2, 8) }, Gold);
+}
+
+void drawDelete(const Canvas &canvas)
+{
+    recordCard(canvas);
+    canvas.outlined({ segment({ 8, 8 }, { 14, 14 }, 2.5), segment({ 14, 8 }, { 8, 14 }, 2.5) }, Red);
+}
+
+void drawCopy(const Canvas &canvas)
+{
+    canvas.outlined({ box(2, 2, 12, 13, 1.5) }, Red);
+    canvas.plain({ box(3, 4, 10, 10) }, White);
+    canvas.plain({ disc({ 5, 9 }, 1), disc({ 8, 9 }, 1), disc({ 11, 9 }, 1) }, Outline);
+    canvas.outlined({ box(5, 1, 6, 3, 1) }, Silver);
+}
+
+void drawFind(const Canvas &canvas)
+{
+    canvas.outlined({ segment({ 10, 10 }, { 14, 14 }, 3, Qt::RoundCap) }, Red);
+    canvas.outlined({ disc({ 6.5, 6.5 }, 5.5) }, Silver);
+    canvas.outlined({ disc({ 6.5, 6.5 }, 3) }, White);
+}
+
+void drawFirst(const Canvas &canvas)
+{
+    canvas.outlined({ box(3, 3, 2, 10), leftTriangle(6, 13) }, Red);
+}
+
+void drawBack(const Canvas &canvas)
+{
+    canvas.outlined({ leftTriangle(4, 11) }, Red);
+}
+
+void drawNext(const Canvas &canvas)
+{
+    mirrored(canvas, drawBack);
+}
+
+void drawLast(const Canvas &canvas)
+{
+    mirrored(canvas, drawFirst);
+}
+
+void drawProgram(const Canvas &canvas)
+{
+    canvas.outlined({ box(1, 3, 14, 10, 2) }, Red);
+    canvas.plain({ disc({ 8, 6.5 }, 2.5), polygon({ { 7, 8 }, { 9, 8 }, { 10, 11 }, { 6, 11 } }) }, White);
+}
+
+struct Recipe {
+    int cells; // across the grid the picture is drawn on
+    void (*paint)(const Canvas &);
+};
+
+Recipe recipe(Picture picture)
+{
+    switch (picture) {
+    case Picture::Records:
+        return { 32, drawRecords };
+    case Picture::Exit:
+        return { 16, drawExit };
+    case Picture::Hide:
+        return { 16, drawHide };
+    case Picture::Add:
+        return { 16, drawAdd };
+    case Picture::Delete:
+        return { 16, drawDelete };
+    case Picture::Copy:
+        return { 16, drawCopy };
+    case Picture::Find:
+        return { 16, drawFind };
+    case Picture::First:
+        return { 16, drawFirst };
+    case Picture::Back:
+        return { 16, drawBack };
+    case Picture::Next:
+        return { 16, drawNext };
+    case Picture::Last:
+        return { 16, drawLast };
+    case Picture::Program:
+        return { 16, drawProgram };
+    }
+    return { 16, drawProgram }; // a value cast from outside the enumeration still gets a picture
+}
+
+// One pixel up to 32 pixels, then growing with the picture so that a large icon is not drawn in hairlines.
+qreal outlineWidth(int size)
+{
+    return qMax(1, qRound(size / 32.0));
+}
+
+} // namespace
+
+QPixmap draw(Picture picture, int size, qreal devicePixelRatio)
+{
+    if (size <= 0)
+        return {};
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int pixels = qMax(1, qRound(size * ratio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const Recipe chosen = recipe(picture);
+    const qreal scale = qreal(pixels) / chosen.cells;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        chosen.paint(Canvas { painter, outlineWidth(size) * ratio / scale });
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        icon.addPixmap(draw(Picture::Program, size));
+    return icon;
+}
+
+} // namespace cardrel::Pictures

@@ -1,0 +1,31 @@
+#include "support/FakeTickers.h"
+
+namespace cardrel {
+
+void FakeTicker::start(std::chrono::milliseconds interval)
+{
+    m_active = true;
+    m_interval = interval;
+    m_log.append(QStringLiteral("start %1").arg(interval.count()));
+}
+
+void FakeTicker::stop()
+{
+    m_active = false;
+    m_log.append(QStringLiteral("stop"));
+}
+
+void FakeTicker::fire()
+{
+    if (m_active)
+        emit timeout();
+}
+
+std::unique_ptr<Ticker> FakeTickers::create()
+{
+    auto ticker = std::make_unique<FakeTicker>();
+    m_made.append(ticker.get());
+    return ticker;
+}
+
+} // namespace cardrel
