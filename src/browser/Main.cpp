@@ -17,7 +17,6 @@
 #include "platform/Ticker.h"
 
 #include <QLocale>
-#include <QShortcut>
 #include <QShowEvent>
 
 namespace cardrel {
@@ -46,6 +45,16 @@ void store(std::string &field, const QString &text)
         field = std::move(*fileText);
 }
 
+// Shows the underlined letter of a caption without taking its Alt shortcut.
+void showMnemonicOnly(QLabel &label)
+{
+    const QString text = label.text();
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    label.setTextFormat(Qt::RichText);
+    label.setText(text.left(at).toHtmlEscaped() + QLatin1String("<u>") + text.mid(at + 1, 1).toHtmlEscaped()
+        + QLatin1String("</u>") + text.mid(at + 2).toHtmlEscaped());
+}
+
 } // namespace
 
 TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd, QWidget *parent)
@@ -68,6 +77,8 @@ TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, Prog
     EditGuard::guard(m_ui->login);
     EditGuard::guard(m_ui->password);
     EditGuard::guard(m_ui->notes, MaxNotesLength);
+    // "&Application or URL" and "&Add a New Record" share their letter; Alt+A belongs to the button.
+    showMnemonicOnly(*m_ui->Label7);
     setPictures();
     connectHandlers();
     FormCreate();
@@ -112,11 +123,6 @@ void TMainfrm::connectHandlers()
         connect(button, &QAbstractButton::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
     for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Image4 })
         connect(link, &THyperLabel::clicked, this, guarded([this] { ExitbtnClick(); }));
-    // The links are no buttons, so their Alt shortcuts are made here from their captions.
-    for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Hidebtn }) {
-        auto *shortcut = new QShortcut(QKeySequence::mnemonic(link->text()), this);
-        connect(shortcut, &QShortcut::activated, link, &THyperLabel::clicked);
-    }
     connect(m_ui->url, &QLineEdit::textChanged, this, guarded([this] { urlChange(); }));
     connect(m_ui->login, &QLineEdit::textChanged, this, guarded([this] { loginChange(); }));
     connect(m_ui->password, &QLineEdit::textChanged, this, guarded([this] { passwordChange(); }));

@@ -7,16 +7,17 @@
 #include <QPolygonF>
 
 #include <initializer_list>
+#include <limits>
 
 namespace cardrel::Pictures {
 
 namespace {
 
-// The colours of the caption bar (red into white), plus one accent for keys and additions.
+// The caption bar's red and white, silver, a dark grey for outlines, and gold as the one accent.
 const QColor Red(0xD0, 0x00, 0x00);
 const QColor White(0xFF, 0xFF, 0xFF);
 const QColor Silver(0xC0, 0xC0, 0xC0);
-const QColor Outline(0x40, 0x40, 0x40);
+const QColor DarkGrey(0x40, 0x40, 0x40);
 const QColor Gold(0xE0, 0xB0, 0x00);
 
 // A picture is drawn on a square grid of cells; at the picture's natural size one cell is one pixel,
@@ -30,7 +31,7 @@ struct Canvas {
     // drawn before any fill, so shapes given together read as one.
     void outlined(std::initializer_list<QPainterPath> shapes, const QColor &colour) const
     {
-        painter.setPen(QPen(Outline, 2 * outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(DarkGrey, 2 * outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         for (const QPainterPath &shape : shapes)
             painter.drawPath(shape);
@@ -157,7 +158,7 @@ void drawExit(const Canvas &canvas)
 void drawHide(const Canvas &canvas)
 {
     card(canvas, QRectF(2, 1, 12, 8), 3);
-    canvas.outlined({ box(1, 12, 14, 3, 1) }, Silver);
+    canvas.outlined({ box(2, 12, 12, 3, 1) }, Silver);
     canvas.outlined({ box(7, 5, 2, 4), polygon({ { 4, 8 }, { 12, 8 }, { 8, 12 } }) }, Gold);
 }
 
@@ -182,15 +183,15 @@ void drawCopy(const Canvas &canvas)
 {
     canvas.outlined({ box(2, 2, 12, 13, 1.5) }, Red);
     canvas.plain({ box(3, 4, 10, 10) }, White);
-    canvas.plain({ disc({ 5, 9 }, 1), disc({ 8, 9 }, 1), disc({ 11, 9 }, 1) }, Outline);
+    canvas.plain({ disc({ 5, 9 }, 1), disc({ 8, 9 }, 1), disc({ 11, 9 }, 1) }, DarkGrey);
     canvas.outlined({ box(5, 1, 6, 3, 1) }, Silver);
 }
 
 void drawFind(const Canvas &canvas)
 {
-    canvas.outlined({ segment({ 10, 10 }, { 14, 14 }, 3, Qt::RoundCap) }, Red);
-    canvas.outlined({ disc({ 6.5, 6.5 }, 5.5) }, Silver);
-    canvas.outlined({ disc({ 6.5, 6.5 }, 3) }, White);
+    canvas.outlined({ segment({ 9, 9 }, { 13, 13 }, 3, Qt::RoundCap) }, Red);
+    canvas.outlined({ disc({ 6, 6 }, 5) }, Silver);
+    canvas.outlined({ disc({ 6, 6 }, 2.5) }, White);
 }
 
 void drawFirst(const Canvas &canvas)
@@ -267,9 +268,14 @@ QPixmap draw(Picture picture, int size, qreal devicePixelRatio)
 {
     if (size <= 0)
         return {};
-    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const int pixels = qMax(1, qRound(size * ratio));
+    const qreal ratio = devicePixelRatio > 0 && qIsFinite(devicePixelRatio) ? devicePixelRatio : 1.0;
+    const qreal exact = size * ratio;
+    if (exact >= std::numeric_limits<int>::max())
+        return {};
+    const int pixels = qMax(1, qRound(exact));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) // more than memory or QImage can hold
+        return {};
     image.fill(Qt::transparent);
     const Recipe chosen = recipe(picture);
     const qreal scale = qreal(pixels) / chosen.cells;

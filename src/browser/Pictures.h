@@ -23,7 +23,8 @@ enum class Picture {
 
 // The picture drawn at size x size logical pixels, transparent around the motif, sharp at the
 // given device pixel ratio (drawn at size*dpr device pixels, with the pixmap's devicePixelRatio set).
-// A null pixmap when size is not positive; a ratio that is not positive counts as 1.
+// A null pixmap when size is not positive or too large to allocate; a ratio that is not a positive
+// number counts as 1.
 QPixmap draw(Picture picture, int size, qreal devicePixelRatio = 1.0);
 
 // The program icon at 16, 24, 32, 48, 64, 128 and 256 pixels.

@@ -7,6 +7,18 @@ namespace cardrel {
 THyperLabel::THyperLabel(QWidget *parent)
     : HyperLabelBase(parent)
 {
+    // Its own buddy: a caption such as "E&xit" then shows its underlined letter, and Alt with that
+    // letter reaches event() below.
+    setBuddy(this);
+}
+
+bool THyperLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        emit clicked();
+        return true;
+    }
+    return HyperLabelBase::event(event);
 }
 
 void THyperLabel::mousePressEvent(QMouseEvent *event)

@@ -10,7 +10,7 @@ namespace cardrel {
 using HyperLabelBase = HoverColorControl<QLabel, QPalette::WindowText>;
 
 // A label whose text colour shows whether the pointer is over it. The forms use it as a text command,
-// so it reports clicks.
+// so it reports clicks, and Alt with the underlined letter of its caption clicks it too.
 class THyperLabel : public HyperLabelBase {
     Q_OBJECT
     Q_PROPERTY(quint32 ColorLeave READ colorLeave WRITE setColorLeave)
@@ -23,6 +23,7 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

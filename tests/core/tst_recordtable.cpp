@@ -178,6 +178,20 @@ private slots:
             QCOMPARE(reader.getRecord(i), userRecord(i));
     }
 
+    // Saving leaves the table in clear text, so a second save with no copy-back in between writes the
+    // same cipher text, never the records in clear.
+    void secondSaveWithoutCopyBackWritesTheSameFile()
+    {
+        RecordTable table;
+        table.setRecord(0, Header);
+        table.setRecord(1, userRecord(1));
+        QVERIFY(table.saveDataFile(local(m_path), 1, m_cipher));
+        const QByteArray first = readBytes(m_path);
+        QVERIFY(table.saveDataFile(local(m_path), 1, m_cipher));
+        QCOMPARE(readBytes(m_path), first);
+        QVERIFY(!first.contains("ClearText"));
+    }
+
     void saveAlsoCutsWhatSetRecordCut()
     {
         RecordTable table;

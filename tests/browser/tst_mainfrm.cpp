@@ -1,0 +1,511 @@
+#include "browser/Main.h"
+#include "controls/ExplBtn.h"
+#include "controls/NetGradient.h"
+#include "core/globalFunctions.h"
+#include "platform/FontCheck.h"
+#include "support/FormFixture.h"
+#include "support/TestFiles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cardrel;
+
+namespace {
+
+using Records = QList<QStringList>;
+
+RecordFields fields(const QStringList &texts)
+{
+    return { texts.value(0).toStdString(), texts.value(1).toStdString(), texts.value(2).toStdString(),
+        texts.value(3).toStdString() };
+}
+
+std::vector<RecordFields> toFields(const Records &records)
+{
+    std::vector<RecordFields> all;
+    for (const QStringList &record : records)
+        all.push_back(fields(record));
+    return all;
+}
+
+Records sites(int count)
+{
+    Records records;
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QString::number(i);
+        records.append({ "site " + n, "user " + n, "secret " + n, "notes " + n });
+    }
+    return records;
+}
+
+const QString Blank;
+
+} // namespace
+
+class TestMainfrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAsPlaced();
+    void creationFillsTheList_data();
+    void creationFillsTheList();
+    void headerThatDoesNotVerifyEndsSilently();
+    void navigation_data();
+    void navigation();
+    void addAndDelete_data();
+    void addAndDelete();
+    void typingChangesOnlyTheCurrentItem_data();
+    void typingChangesOnlyTheCurrentItem();
+    void notesPanelOpensAndCloses();
+    void altShortcutsClick();
+    void autosaveWritesTheListEveryTick();
+    void withoutAutosaveOnlyTheFinalSaveWrites();
+    void finalSaveWritesExactlyTheList();
+    void failedSaveIsReportedEachTimeAndLosesNothing();
+    void addingStopsAtTheTableCapacity();
+    void boxesRefuseWhatTheFileCannotHold_data();
+    void boxesRefuseWhatTheFileCannotHold();
+    void settingsTurnOffFadeAndSounds();
+
+private:
+    void open(const Records &records);
+    void click(const char *button);
+    QLineEdit *box(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
+    QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>("notes"); }
+    // The names of items 1 onwards.
+    QStringList itemNames() const;
+    QString shownName() const { return box("url")->text(); }
+    QStringList messages() const;
+    void closeWindow() { m_window.reset(); }
+
+    std::unique_ptr<FormFixture> m_fixture;
+    FontCheck m_fonts;
+    std::unique_ptr<TMainfrm> m_window;
+};
+
+void TestMainfrm::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_fonts.check();
+}
+
+void TestMainfrm::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestMainfrm::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+}
+
+void TestMainfrm::open(const Records &records)
+{
+    QVERIFY(m_fixture->writeDataFile(toFields(records)));
+    m_fixture->logIn();
+    m_window = std::make_unique<TMainfrm>(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
+    QVERIFY(m_window->created());
+}
+
+void TestMainfrm::click(const char *button)
+{
+    auto *target = m_window->findChild<QPushButton *>(button);
+    QVERIFY2(target, button);
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+QStringList TestMainfrm::itemNames() const
+{
+    QStringList names;
+    const WorkingList &list = m_window->tempListArray();
+    for (int i = 1; i < list.count(); ++i)
+        names.append(QString::fromStdString(list.item(i).name));
+    return names;
+}
+
+QStringList TestMainfrm::messages() const
+{
+    QStringList texts = m_fixture->shownTexts();
+    texts.removeAll(TMainfrm::FontMissingText);
+    return texts;
+}
+
+void TestMainfrm::windowAsPlaced()
+{
+    open(sites(1));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvantic Cardrel"));
+    QCOMPARE(m_window->pos(), QPoint(73, 79));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(m_window->findChild<QLabel *>("lblDate")->text(), QStringLiteral("Saturday, December 12, 2026"));
+    QCOMPARE(m_window->grab().toImage().pixelColor(10, 150), QColor(Qt::black));
+    QCOMPARE(m_window->findChild<TNetGradient *>("NetGradient1")->numberOfColors(), 64);
+
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    box("url")->setFocus();
+    for (const char *next : { "login", "password", "url" }) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(next));
+    }
+    for (QPushButton *button : m_window->findChildren<QPushButton *>())
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    for (QLabel *label : m_window->findChildren<QLabel *>())
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    for (const char *name : { "url", "login", "password", "Exitbtn", "Image3" })
+        QCOMPARE(m_window->findChild<QWidget *>(name)->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!m_window->findChild<QWidget *>("ExplorerPopup2")->isVisible());
+}
+
+void TestMainfrm::creationFillsTheList_data()
+{
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("header record only: a blank one added") << Records() << QStringList { Blank } << Blank;
+    QTest::newRow("one record: a blank one added after it")
+        << sites(1) << QStringList { "site 1", Blank } << QStringLiteral("site 1");
+    QTest::newRow("three records") << sites(3) << QStringList { "site 1", "site 2", "site 3" }
+                                   << QStringLiteral("site 1");
+    QTest::newRow("a wholly blank record is left out")
+        << Records { { "a" }, {}, { "b" } } << QStringList { "a", "b" } << QStringLiteral("a");
+    QTest::newRow("a record with no name but a password is kept")
+        << Records { { "a" }, { "", "", "typed secret" }, { "b" } } << QStringList { "a", Blank, "b" }
+        << QStringLiteral("a");
+}
+
+void TestMainfrm::creationFillsTheList()
+{
+    QFETCH(Records, records);
+    QFETCH(QStringList, names);
+    QFETCH(QString, shown);
+    open(records);
+    QCOMPARE(itemNames(), names);
+    QCOMPARE(m_window->tempListArray().currentIndex(), 1);
+    QCOMPARE(shownName(), shown);
+    QCOMPARE(m_window->tempListArray().item(0).name, std::string("ClearText"));
+    QVERIFY(messages().isEmpty());
+}
+
+void TestMainfrm::headerThatDoesNotVerifyEndsSilently()
+{
+    QVERIFY(m_fixture->writeDataFile(toFields(sites(2)), "another password"));
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    m_fixture->logIn();
+    m_window = std::make_unique<TMainfrm>(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
+    QVERIFY(!m_window->created());
+    QVERIFY(m_fixture->programEnd.requested());
+    QCOMPARE(m_fixture->programEnd.status(), 0);
+    closeWindow();
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    QCOMPARE(m_fixture->sounds.played().size(), 1);
+}
+
+void TestMainfrm::navigation_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("enabled"); // First, Back, Next, Last
+
+    QTest::newRow("first of three") << 3 << QStringList() << 1 << "0011";
+    QTest::newRow("middle") << 3 << QStringList { "Nextbtn" } << 2 << "1111";
+    QTest::newRow("last") << 3 << QStringList { "Lastbtn" } << 3 << "1100";
+    QTest::newRow("back from the last") << 3 << QStringList { "Lastbtn", "BackBtn" } << 2 << "1111";
+    QTest::newRow("first from the last") << 3 << QStringList { "Lastbtn", "FirstRecordbtn" } << 1 << "0011";
+    QTest::newRow("next stops at the last") << 2 << QStringList { "Lastbtn", "Nextbtn" } << 2 << "1100";
+    QTest::newRow("header only: next and last change nothing")
+        << 0 << QStringList { "Nextbtn", "Lastbtn" } << 1 << "0011";
+}
+
+void TestMainfrm::navigation()
+{
+    QFETCH(int, records);
+    QFETCH(QStringList, clicks);
+    QFETCH(int, current);
+    QFETCH(QString, enabled);
+    open(sites(records));
+    for (const QString &button : clicks)
+        click(qPrintable(button));
+    QCOMPARE(m_window->tempListArray().currentIndex(), current);
+    QString state;
+    for (const char *button : { "FirstRecordbtn", "BackBtn", "Nextbtn", "Lastbtn" })
+        state += m_window->findChild<QPushButton *>(button)->isEnabled() ? u'1' : u'0';
+    QCOMPARE(state, enabled);
+}
+
+void TestMainfrm::addAndDelete_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("add while the first is shown: the new one is last")
+        << 3 << QStringList { "Addbtn" } << QStringList { "site 1", "site 2", "site 3", Blank } << Blank;
+    QTest::newRow("delete the first of three: the last is shown")
+        << 3 << QStringList { "Deletebtn" } << QStringList { "site 2", "site 3" } << QStringLiteral("site 3");
+    QTest::newRow("delete one of two: a blank one added and shown")
+        << 2 << QStringList { "Deletebtn" } << QStringList { "site 2", Blank } << Blank;
+    QTest::newRow("delete the only record: one blank record left")
+        << 1 << QStringList { "Deletebtn" } << QStringList { Blank, Blank } << Blank;
+}
+
+void TestMainfrm::addAndDelete()
+{
+    QFETCH(int, records);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, names);
+    QFETCH(QString, shown);
+    open(sites(records));
+    for (const QString &button : clicks)
+        click(qPrintable(button));
+    QCOMPARE(itemNames(), names);
+    QCOMPARE(m_window->tempListArray().currentIndex(), m_window->tempListArray().count() - 1);
+    QCOMPARE(shownName(), shown);
+    QVERIFY(messages().isEmpty());
+}
+
+void TestMainfrm::typingChangesOnlyTheCurrentItem_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("field");
+    QTest::newRow("url") << "url" << 0;
+    QTest::newRow("login") << "login" << 1;
+    QTest::newRow("password") << "password" << 2;
+    QTest::newRow("notes") << "notes" << 3;
+}
+
+void TestMainfrm::typingChangesOnlyTheCurrentItem()
+{
+    QFETCH(QString, box);
+    QFETCH(int, field);
+    open(sites(3));
+    click("Nextbtn");
+    QWidget *edit = m_window->findChild<QWidget *>(box);
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+
+    const auto text = [&](int item) {
+        const RecordFields &f = m_window->tempListArray().item(item);
+        const std::string *all[] = { &f.name, &f.login, &f.password, &f.notes };
+        return QString::fromStdString(*all[field]);
+    };
+    const QStringList before = sites(3)[1];
+    QCOMPARE(text(2), before[field] + " typed");
+    QCOMPARE(fields(sites(3)[0]), m_window->tempListArray().item(1));
+    QCOMPARE(fields(sites(3)[2]), m_window->tempListArray().item(3));
+
+    click("Nextbtn");
+    click("BackBtn");
+    const QString shown = box == "notes" ? memo()->toPlainText() : qobject_cast<QLineEdit *>(edit)->text();
+    QCOMPARE(shown, before[field] + " typed");
+}
+
+void TestMainfrm::notesPanelOpensAndCloses()
+{
+    open({ { "site", "", "", "first line\r\nsecond line" } });
+    QCOMPARE(memo()->toPlainText(), QStringLiteral("first line\nsecond line"));
+    auto *panel = m_window->findChild<TExplorerPopup *>("ExplorerPopup2");
+    bool visibleWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        visibleWhileOpen = panel->isVisible();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), QStringLiteral("!"));
+        click("SpeedButton2");
+    });
+    click("SpeedButton1");
+    QVERIFY(visibleWhileOpen);
+    QVERIFY(!panel->isVisible());
+    // The memo shows line feeds; the field keeps the file's CR LF.
+    QCOMPARE(m_window->tempListArray().item(1).notes, std::string("first line\r\nsecond line!"));
+}
+
+void TestMainfrm::altShortcutsClick()
+{
+    open(sites(2));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // A button's shortcut clicks it the way a mouse would, after showing it pressed for a moment.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(itemNames(), (QStringList { "site 1", "site 2", Blank }));
+    QTest::keyClick(m_window.get(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(itemNames(), (QStringList { "site 1", "site 2" }));
+    QTest::keyClick(m_window.get(), Qt::Key_X, Qt::AltModifier);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainfrm::autosaveWritesTheListEveryTick()
+{
+    open(sites(3));
+    m_window->show();
+    FakeTicker *timer = m_fixture->tickers.last();
+    QCOMPARE(timer->log(), QStringList { "start 300000" });
+    QCOMPARE(m_fixture->sounds.played(),
+        (QList<FakeSoundPlayer::Played> { { "SystemStart", SoundPlayer::Wait::No } }));
+
+    click("Deletebtn");
+    timer->fire();
+    QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1)));
+    click("Addbtn");
+    timer->fire();
+    QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1) << QStringList()));
+    QCOMPARE(timer->log(), (QStringList { "start 300000", "stop", "start 300000", "stop", "start 300000" }));
+    // Hiding and showing again is no new first showing.
+    m_window->hide();
+    m_window->show();
+    QCOMPARE(m_fixture->sounds.played().size(), 1);
+    QVERIFY(messages().isEmpty());
+}
+
+void TestMainfrm::withoutAutosaveOnlyTheFinalSaveWrites()
+{
+    m_fixture->settings.write(Settings::UseAutoSave, false);
+    open(sites(2));
+    m_window->show();
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    FakeTicker *timer = m_fixture->tickers.last();
+    QVERIFY(!timer->isActive());
+    click("Deletebtn");
+    timer->fire();
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    closeWindow();
+    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1], {} }));
+}
+
+void TestMainfrm::finalSaveWritesExactlyTheList()
+{
+    open(sites(2));
+    m_window->show();
+    box("login")->setText(QString(200, u'l'));
+    box("password")->setText(QString(120, u'p'));
+    click("Addbtn");
+    m_window->ExitbtnClick();
+    QVERIFY(!m_window->isVisible());
+    closeWindow();
+    const Records expected { { "site 1", QString(150, u'l'), QString(100, u'p'), "notes 1" }, sites(2)[1], {} };
+    QCOMPARE(m_fixture->fileRecords(), toFields(expected));
+    QCOMPARE(m_fixture->sounds.played().last(), (FakeSoundPlayer::Played { QString(), SoundPlayer::Wait::UntilEnd }));
+}
+
+void TestMainfrm::failedSaveIsReportedEachTimeAndLosesNothing()
+{
+    open(sites(2));
+    m_window->show();
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    // A disk that is full from the first byte.
+    m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
+    click("Deletebtn");
+    FakeTicker *timer = m_fixture->tickers.last();
+    timer->fire();
+    timer->fire();
+    QVERIFY(timer->isActive());
+    const QString failed = QString::fromUtf8(WriteFailedText);
+    QCOMPARE(messages(), (QStringList { failed, failed }));
+    QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::Plain);
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    QCOMPARE(itemNames(), (QStringList { "site 2", Blank }));
+
+    m_fixture->vault.table.setWriteCall({});
+    timer->fire();
+    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1], {} }));
+    m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
+    closeWindow();
+    QCOMPARE(messages(), (QStringList { failed, failed, failed }));
+}
+
+void TestMainfrm::addingStopsAtTheTableCapacity()
+{
+    open(sites(299));
+    click("Addbtn");
+    QCOMPARE(m_window->tempListArray().count(), 301);
+    QVERIFY(messages().isEmpty());
+    box("url")->setText(QStringLiteral("typed into the 300th"));
+    click("Addbtn");
+    QCOMPARE(messages(), QStringList { TMainfrm::CapacityText });
+    QCOMPARE(m_window->tempListArray().count(), 301);
+    QCOMPARE(shownName(), QStringLiteral("typed into the 300th"));
+    closeWindow();
+    QCOMPARE(m_fixture->fileRecords().size(), std::size_t(300));
+    QCOMPARE(m_fixture->fileRecords().back().name, std::string("typed into the 300th"));
+}
+
+void TestMainfrm::boxesRefuseWhatTheFileCannotHold_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("hint");
+
+    const QString cannotKeep = QStringLiteral("Cardrel cannot keep these characters: %1");
+    QTest::newRow("url: a character outside Windows-1252") << "url" << "site" << "\u03A9" << cannotKeep.arg("\u03A9");
+    QTest::newRow("password: two of them") << "password" << "pw" << "\u65E5\u672C\u65E5" << cannotKeep.arg("\u65E5\u672C");
+    QTest::newRow("notes: one among others") << "notes" << "note" << "ok \u2603 ok" << cannotKeep.arg("\u2603");
+    QTest::newRow("url: past 700 characters")
+        << "url" << QString(690, u'u') << QString(11, u'v') << "This field holds at most 700 characters.";
+    QTest::newRow("notes: a line break counts two")
+        << "notes" << QString(999, u'n') << "\n" << "This field holds at most 1000 characters.";
+}
+
+void TestMainfrm::boxesRefuseWhatTheFileCannotHold()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, start);
+    QFETCH(QString, inserted);
+    QFETCH(QString, hint);
+    const int field = QStringList { "url", "login", "password", "notes" }.indexOf(box);
+    QStringList record { "name", "", "", "" };
+    record[field] = start;
+    open({ record });
+    const RecordFields before = m_window->tempListArray().item(1);
+    if (box == "notes") {
+        memo()->moveCursor(QTextCursor::End);
+        memo()->insertPlainText(inserted);
+        QCOMPARE(memo()->toPlainText(), start);
+    } else {
+        this->box(qPrintable(box))->insert(inserted);
+        QCOMPARE(this->box(qPrintable(box))->text(), start);
+    }
+    QCOMPARE(m_fixture->hints.shown(), QStringList { hint });
+    QCOMPARE(m_window->tempListArray().item(1), before);
+
+    // One character less fits.
+    m_fixture->hints.clear();
+    const QString fitting = hint.contains("at most") ? inserted.chopped(1) : QStringLiteral("\u20AC");
+    if (box == "notes")
+        memo()->insertPlainText(fitting);
+    else
+        this->box(qPrintable(box))->insert(fitting);
+    QVERIFY(m_fixture->hints.shown().isEmpty());
+    QVERIFY(m_window->tempListArray().item(1) != before || fitting.isEmpty());
+}
+
+void TestMainfrm::settingsTurnOffFadeAndSounds()
+{
+    m_fixture->settings.write(Settings::UseFade, false);
+    m_fixture->settings.write(Settings::UseSounds, false);
+    open(sites(1));
+    m_window->show();
+    closeWindow();
+    QVERIFY(m_fixture->sounds.played().isEmpty());
+    open(sites(1));
+    QCOMPARE(m_window->findChild<TNetGradient *>("NetGradient1")->numberOfColors(), 1);
+}
+
+QTEST_MAIN(TestMainfrm)
+#include "tst_mainfrm.moc"

@@ -1,0 +1,133 @@
+#include "core/Vault.h"
+#include "core/WorkingList.h"
+#include "core/globalFunctions.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cardrel;
+
+namespace {
+
+const RecordFields Header { "ClearText", "ClearText", "ClearText", "ClearText" };
+
+RecordFields named(const std::string &name)
+{
+    return { name, "", "", "" };
+}
+
+} // namespace
+
+// The working list, how a load fills it and how it is saved.
+class TestWorkingList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fillKeepsEveryRecordThatHoldsText();
+    void saveWritesTheListAndOnlyTheList();
+    void failedSaveLeavesFileAndList();
+    void listStopsAtTheTableCapacity();
+    void currentItemFollowsRemoval();
+
+private:
+    Vault loaded(const std::vector<RecordFields> &records);
+
+    QTemporaryDir m_dir;
+    std::string m_path;
+};
+
+void TestWorkingList::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = testfiles::local(m_dir.filePath(QStringLiteral("Cardrel.dat")));
+}
+
+Vault TestWorkingList::loaded(const std::vector<RecordFields> &records)
+{
+    Vault vault;
+    vault.dataFilePath = m_path;
+    vault.cipher.setKey("access");
+    if (!testfiles::writeBytes(QString::fromStdString(m_path), testfiles::vaultBytes(records, "access"))
+        || !vault.table.loadDataFile(m_path, vault.cipher, {}))
+        qFatal("the data file could not be made");
+    return vault;
+}
+
+void TestWorkingList::fillKeepsEveryRecordThatHoldsText()
+{
+    const std::vector<RecordFields> records { { "a", "", "", "" }, {}, { "", "", "", "only notes" },
+        { "", "login only", "", "" }, {} };
+    Vault vault = loaded(records);
+    WorkingList list;
+    list.append({ "left over", "", "", "" });
+    FillListFromTable(vault.table, list);
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(list.item(0), Header);
+    QCOMPARE(list.item(1), records[0]);
+    QCOMPARE(list.item(2), records[2]);
+    QCOMPARE(list.item(3), records[3]);
+    QVERIFY(!list.hasCurrent());
+}
+
+void TestWorkingList::saveWritesTheListAndOnlyTheList()
+{
+    Vault vault = loaded({ named("a"), named("b"), named("c") });
+    WorkingList list;
+    FillListFromTable(vault.table, list);
+    list.setCurrent(2);
+    list.removeCurrent();
+    QVERIFY(SaveListToFile(vault, list));
+    QVERIFY(SaveListToFile(vault, list));
+
+    Vault reader;
+    reader.cipher.setKey("access");
+    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QVERIFY(reader.table.headerCheck());
+    QCOMPARE(reader.table.recordCount(), 3);
+    QCOMPARE(reader.table.getRecord(1).name, std::string("a"));
+    QCOMPARE(reader.table.getRecord(2).name, std::string("c"));
+}
+
+void TestWorkingList::failedSaveLeavesFileAndList()
+{
+    Vault vault = loaded({ named("a"), named("b") });
+    const QByteArray before = testfiles::readBytes(QString::fromStdString(m_path));
+    WorkingList list;
+    FillListFromTable(vault.table, list);
+    list.append(named("new"));
+    vault.table.setWriteCall(testfiles::failingAfter(PasswordRecord::Size + 10));
+    QVERIFY(!SaveListToFile(vault, list));
+    QCOMPARE(testfiles::readBytes(QString::fromStdString(m_path)), before);
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(list.item(3).name, std::string("new"));
+}
+
+void TestWorkingList::listStopsAtTheTableCapacity()
+{
+    WorkingList list;
+    for (int i = 0; i < WorkingList::MaxItems; ++i)
+        QVERIFY(list.append(named(std::to_string(i))));
+    QVERIFY(list.isFull());
+    QVERIFY(!list.append(named("one too many")));
+    QCOMPARE(list.count(), RecordTable::Capacity);
+}
+
+void TestWorkingList::currentItemFollowsRemoval()
+{
+    WorkingList list;
+    for (const char *name : { "header", "a", "b" })
+        list.append(named(name));
+    list.setCurrent(1);
+    list.current().login = "typed";
+    QCOMPARE(list.item(1).login, std::string("typed"));
+    list.removeCurrent();
+    QVERIFY(!list.hasCurrent());
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, list.current());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.setCurrent(2));
+    QCOMPARE(list.item(1).name, std::string("b"));
+}
+
+QTEST_GUILESS_MAIN(TestWorkingList)
+#include "tst_workinglist.moc"
