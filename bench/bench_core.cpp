@@ -56,11 +56,11 @@ std::string textOf(std::size_t length, unsigned seed)
 RecordFields recordOf(int index, bool longest)
 {
     if (index == 0)
-        return {"ClearText", "ClearText", "ClearText", "ClearText"};
+        return { "ClearText", "ClearText", "ClearText", "ClearText" };
     const auto seed = static_cast<unsigned>(index);
     if (longest)
-        return {textOf(700, seed), textOf(150, seed), textOf(100, seed), textOf(1000, seed)};
-    return {textOf(40, seed), textOf(20, seed), textOf(16, seed), textOf(120, seed)};
+        return { textOf(700, seed), textOf(150, seed), textOf(100, seed), textOf(1000, seed) };
+    return { textOf(40, seed), textOf(20, seed), textOf(16, seed), textOf(120, seed) };
 }
 
 FieldCipher keyedCipher()
@@ -95,7 +95,7 @@ void transformInPlace(benchmark::State &state)
     cipher.setKey(textOf(static_cast<std::size_t>(state.range(0)), 7));
     std::string field = textOf(1000, 3);
     for (auto _ : state) {
-        cipher.transformInPlace({reinterpret_cast<unsigned char *>(field.data()), field.size()});
+        cipher.transformInPlace({ reinterpret_cast<unsigned char *>(field.data()), field.size() });
         benchmark::DoNotOptimize(field.data());
         benchmark::ClobberMemory();
     }
@@ -119,7 +119,8 @@ void scalarKernel(benchmark::State &state)
     std::string field = textOf(1000, 3);
     const std::vector<unsigned char> keyIndexes(field.size(), 42);
     for (auto _ : state) {
-        cipherkernel::substituteScalar(reinterpret_cast<unsigned char *>(field.data()), keyIndexes.data(), field.size());
+        cipherkernel::substituteScalar(
+            reinterpret_cast<unsigned char *>(field.data()), keyIndexes.data(), field.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(field.size()));

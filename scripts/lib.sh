@@ -23,3 +23,9 @@ build_preset() {
     cmake --preset "$preset" -S "$root" >/dev/null
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
+
+# Fails, naming the places, when a source file differs from what .clang-format makes of it.
+check_format() {
+    find "$root/src" "$root/tests" "$root/bench" \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run --Werror
+}

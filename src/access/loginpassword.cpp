@@ -1,15 +1,15 @@
 #include "access/loginpassword.h"
 #include "ui_loginpassword.h"
 
+#include "access/welcomefrm.h"
+#include "core/Vault.h"
 #include "formsupport/FormPlacement.h"
-#include "platform/MessageBoxes.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
+#include "formsupport/TopLevelHandler.h"
+#include "platform/MessageBoxes.h"
 #include "platform/RestartService.h"
 #include "platform/SettingsStore.h"
-#include "formsupport/TopLevelHandler.h"
-#include "core/Vault.h"
-#include "access/welcomefrm.h"
 
 #include <QFile>
 #include <QShowEvent>

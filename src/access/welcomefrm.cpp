@@ -1,13 +1,13 @@
 #include "access/welcomefrm.h"
 #include "ui_welcomefrm.h"
 
+#include "core/Vault.h"
+#include "core/globalFunctions.h"
 #include "formsupport/FormPlacement.h"
-#include "platform/MessageBoxes.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
-#include "core/Vault.h"
-#include "core/globalFunctions.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>

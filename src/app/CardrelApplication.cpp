@@ -1,7 +1,7 @@
 #include "app/CardrelApplication.h"
 
-#include "platform/ProgramTitle.h"
 #include "formsupport/TopLevelHandler.h"
+#include "platform/ProgramTitle.h"
 
 namespace cardrel {
 

@@ -17,6 +17,7 @@
 #include "platform/Ticker.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <QShowEvent>
 
 namespace cardrel {
@@ -30,12 +31,25 @@ const QString TMainfrm::CapacityText
 
 namespace {
 
-QFont captionFont()
+QFont fontOf(const char *family, int pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(48);
-    font.setBold(true);
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
     return font;
+}
+
+void setColour(QWidget &widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, colour);
+    widget.setPalette(palette);
+}
+
+void fillWith(QWidget &widget, const QColor &colour)
+{
+    setColour(widget, QPalette::Window, colour);
+    widget.setAutoFillBackground(true);
 }
 
 // Stores an edited text; the boxes let through only text that the data file can hold.
@@ -58,7 +72,8 @@ void showMnemonicOnly(QLabel &label)
 } // namespace
 
 TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
     , m_ui(new Ui::TMainfrm)
     , m_vault(vault)
@@ -70,9 +85,8 @@ TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, Prog
     m_ui->setupUi(this);
     // WMGetMinMaxInfo: the window has one size only.
     setFixedSize(size());
-    setAttribute(Qt::WA_StyledBackground);
     move(73, 79);
-    m_ui->NetGradient1->setFont(captionFont());
+    setLook();
     EditGuard::guard(m_ui->url, MaxNameLength);
     EditGuard::guard(m_ui->login);
     EditGuard::guard(m_ui->password);
@@ -93,6 +107,33 @@ TMainfrm::~TMainfrm()
     }
 }
 
+// Fonts and colours are set on the controls that differ, not through a style sheet: the rest keep
+// the desktop's look, and the window is built several times faster.
+void TMainfrm::setLook()
+{
+    setFont(fontOf("Tahoma", 11));
+    // The notes panel leaves the window when it drops down, so it carries the font itself.
+    m_ui->ExplorerPopup2->setFont(fontOf("Tahoma", 11));
+    m_ui->NetGradient1->setFont(fontOf("Tahoma", 48, true));
+    m_ui->lblDate->setFont(fontOf("Arial", 16, true));
+    m_ui->Label6->setFont(fontOf("Arial", 21));
+    m_ui->openURLbtn->setFont(fontOf("Tahoma", 12, true));
+    for (QWidget *link : { m_ui->HyperLabel1, m_ui->Helpbtn, m_ui->aboutbtn, m_ui->Exitbtn, m_ui->Hidebtn })
+        link->setFont(fontOf("Tahoma", 11, true));
+    for (QWidget *label : { m_ui->lblDate, m_ui->Label6, m_ui->Label7, m_ui->Label8, m_ui->Label9 })
+        setColour(*label, QPalette::WindowText, Qt::white);
+    for (QWidget *panel : { m_ui->Panel1, m_ui->Panel2 })
+        fillWith(*panel, Qt::black);
+    for (QWidget *line : { m_ui->Shape1, m_ui->Shape2 })
+        fillWith(*line, QColor(0xC0, 0xC0, 0xC0));
+}
+
+void TMainfrm::paintEvent(QPaintEvent *)
+{
+    // Black behind the controls only: they keep the desktop's own colours.
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
 void TMainfrm::setPictures()
 {
     using Pictures::Picture;
@@ -101,10 +142,10 @@ void TMainfrm::setPictures()
     m_ui->Image2->setPixmap(Pictures::draw(Picture::Records, 32, ratio));
     m_ui->Image3->setPixmap(Pictures::draw(Picture::Hide, 16, ratio));
     m_ui->Image4->setPixmap(Pictures::draw(Picture::Exit, 16, ratio));
-    const std::pair<QPushButton *, Picture> glyphs[] = { { m_ui->Addbtn, Picture::Add },
-        { m_ui->Deletebtn, Picture::Delete }, { m_ui->Copybtn, Picture::Copy }, { m_ui->Findbtn, Picture::Find },
-        { m_ui->FirstRecordbtn, Picture::First }, { m_ui->BackBtn, Picture::Back }, { m_ui->Nextbtn, Picture::Next },
-        { m_ui->Lastbtn, Picture::Last } };
+    const std::pair<QPushButton *, Picture> glyphs[]
+        = { { m_ui->Addbtn, Picture::Add }, { m_ui->Deletebtn, Picture::Delete }, { m_ui->Copybtn, Picture::Copy },
+              { m_ui->Findbtn, Picture::Find }, { m_ui->FirstRecordbtn, Picture::First },
+              { m_ui->BackBtn, Picture::Back }, { m_ui->Nextbtn, Picture::Next }, { m_ui->Lastbtn, Picture::Last } };
     for (const auto &[button, picture] : glyphs) {
         button->setIcon(Pictures::draw(picture, 16, ratio));
         button->setIconSize(QSize(16, 16));
@@ -113,12 +154,12 @@ void TMainfrm::setPictures()
 
 void TMainfrm::connectHandlers()
 {
-    const std::pair<QAbstractButton *, void (TMainfrm::*)()> buttons[] = { { m_ui->FirstRecordbtn,
-                                                                                &TMainfrm::FirstRecordbtnClick },
-        { m_ui->BackBtn, &TMainfrm::BackBtnClick }, { m_ui->Nextbtn, &TMainfrm::NextbtnClick },
-        { m_ui->Lastbtn, &TMainfrm::LastbtnClick }, { m_ui->Addbtn, &TMainfrm::AddbtnClick },
-        { m_ui->Deletebtn, &TMainfrm::DeletebtnClick }, { m_ui->SpeedButton1, &TMainfrm::SpeedButton1Click },
-        { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click } };
+    const std::pair<QAbstractButton *, void (TMainfrm::*)()> buttons[]
+        = { { m_ui->FirstRecordbtn, &TMainfrm::FirstRecordbtnClick }, { m_ui->BackBtn, &TMainfrm::BackBtnClick },
+              { m_ui->Nextbtn, &TMainfrm::NextbtnClick }, { m_ui->Lastbtn, &TMainfrm::LastbtnClick },
+              { m_ui->Addbtn, &TMainfrm::AddbtnClick }, { m_ui->Deletebtn, &TMainfrm::DeletebtnClick },
+              { m_ui->SpeedButton1, &TMainfrm::SpeedButton1Click },
+              { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click } };
     for (const auto &[button, handler] : buttons)
         connect(button, &QAbstractButton::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
     for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Image4 })

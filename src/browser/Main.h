@@ -35,8 +35,8 @@ public:
 
     // Runs FormCreate. When the header record does not verify, programEnd is requested and the
     // window is left unfinished: it must not be shown, and it writes nothing when destroyed.
-    TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd,
-        QWidget *parent = nullptr);
+    TMainfrm(
+        Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd, QWidget *parent = nullptr);
     // FormDestroy: the final save, the end sound, the font.
     ~TMainfrm() override;
 
@@ -58,8 +58,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setLook();
     void setPictures();
     void connectHandlers();
     void FormCreate();

@@ -1,5 +1,6 @@
 #include "browser/Pictures.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -290,12 +291,37 @@ QPixmap draw(Picture picture, int size, qreal devicePixelRatio)
     return pixmap;
 }
 
+namespace {
+
+// Draws the program icon at whatever size it is asked for, when it is asked for: making the icon
+// costs nothing at start-up, and every size is drawn sharp rather than scaled.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const int size = std::min(rect.width(), rect.height());
+        const QPixmap picture = draw(Picture::Program, size, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(QRect(rect.topLeft(), QSize(size, size)), picture);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return draw(Picture::Program, std::min(size.width(), size.height()));
+    }
+
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return { { 16, 16 }, { 24, 24 }, { 32, 32 }, { 48, 48 }, { 64, 64 }, { 128, 128 }, { 256, 256 } };
+    }
+};
+
+} // namespace
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
-        icon.addPixmap(draw(Picture::Program, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace cardrel::Pictures

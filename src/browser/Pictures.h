@@ -27,7 +27,7 @@ enum class Picture {
 // number counts as 1.
 QPixmap draw(Picture picture, int size, qreal devicePixelRatio = 1.0);
 
-// The program icon at 16, 24, 32, 48, 64, 128 and 256 pixels.
+// The program icon, drawn at each size when that size is first needed.
 QIcon programIcon();
 
 } // namespace cardrel::Pictures

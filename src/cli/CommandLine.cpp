@@ -20,17 +20,17 @@ struct Verb {
     QStringList options;
 };
 
-const QStringList TextOptions = {"name", "login", "password", "notes"};
-const QStringList AllOptions = QStringList{"json", "force"} + TextOptions;
+const QStringList TextOptions = { "name", "login", "password", "notes" };
+const QStringList AllOptions = QStringList { "json", "force" } + TextOptions;
 
-const std::array<Verb, 6> Verbs = {{
-    {"create", Command::Create, "FILE", {"force"}},
-    {"list", Command::List, "FILE", {"json"}},
-    {"show", Command::Show, "FILE INDEX", {}},
-    {"add", Command::Add, "FILE", TextOptions},
-    {"passwd", Command::Passwd, "FILE", {}},
-    {"export", Command::Export, "FILE", {}},
-}};
+const std::array<Verb, 6> Verbs = { {
+    { "create", Command::Create, "FILE", { "force" } },
+    { "list", Command::List, "FILE", { "json" } },
+    { "show", Command::Show, "FILE INDEX", {} },
+    { "add", Command::Add, "FILE", TextOptions },
+    { "passwd", Command::Passwd, "FILE", {} },
+    { "export", Command::Export, "FILE", {} },
+} };
 
 ToolError usageError(const QString &message)
 {
@@ -48,10 +48,10 @@ const Verb &verbNamed(const QString &name)
 void addOptions(QCommandLineParser &parser)
 {
     parser.addHelpOption();
-    parser.addOption({"json", "List as a JSON array."});
-    parser.addOption({"force", "Replace an existing file."});
+    parser.addOption({ "json", "List as a JSON array." });
+    parser.addOption({ "force", "Replace an existing file." });
     for (const QString &option : TextOptions)
-        parser.addOption({option, "The record's " + option + '.', "TEXT"});
+        parser.addOption({ option, "The record's " + option + '.', "TEXT" });
 }
 
 void checkOptions(const QCommandLineParser &parser, const Verb &verb)

@@ -8,7 +8,10 @@
 namespace cardrel::cli {
 
 Console::Console(std::istream &in, std::ostream &out, std::ostream &err, int terminalFd)
-    : m_in(in), m_out(out), m_err(err), m_terminalFd(terminalFd)
+    : m_in(in)
+    , m_out(out)
+    , m_err(err)
+    , m_terminalFd(terminalFd)
 {
 }
 

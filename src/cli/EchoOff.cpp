@@ -6,11 +6,11 @@ namespace cardrel::cli {
 
 EchoOff::EchoOff(int fd)
 {
-    termios quiet{};
+    termios quiet {};
     if (::tcgetattr(fd, &s_saved) != 0)
         return;
     s_fd = fd;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = &EchoOff::restoreAndRaise;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < Signals.size(); ++i)

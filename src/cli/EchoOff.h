@@ -16,15 +16,15 @@ public:
     ~EchoOff();
 
 private:
-    static constexpr std::array<int, 4> Signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    static constexpr std::array<int, 4> Signals = { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
 
     static void restore();
     static void restoreAndRaise(int signal);
 
     // The signal handler can reach nothing else: there is one terminal prompt at a time.
     static inline int s_fd = -1;
-    static inline termios s_saved{};
-    std::array<struct sigaction, Signals.size()> m_previous{};
+    static inline termios s_saved {};
+    std::array<struct sigaction, Signals.size()> m_previous {};
 };
 
 } // namespace cardrel::cli

@@ -11,20 +11,20 @@ std::string FileText::toFile(std::string_view utf8, std::string_view what, std::
 {
     const std::optional<std::string> bytes = toWindows1252(utf8);
     if (!bytes) {
-        throw ToolError("The " + std::string(what) + " holds characters that a Cardrel data file cannot keep: "
-                        + describe(unencodableCharacters(utf8)) + ".");
+        throw ToolError("The " + std::string(what)
+            + " holds characters that a Cardrel data file cannot keep: " + describe(unencodableCharacters(utf8)) + ".");
     }
     if (bytes->size() > maxLength) {
         throw ToolError("The " + std::string(what) + " is " + std::to_string(bytes->size())
-                        + " characters long; a data file keeps at most " + std::to_string(maxLength) + ".");
+            + " characters long; a data file keeps at most " + std::to_string(maxLength) + ".");
     }
     return *bytes;
 }
 
 RecordFields FileText::toTerminal(const RecordFields &record)
 {
-    return {fromWindows1252(record.name), fromWindows1252(record.login), fromWindows1252(record.password),
-            fromWindows1252(record.notes)};
+    return { fromWindows1252(record.name), fromWindows1252(record.login), fromWindows1252(record.password),
+        fromWindows1252(record.notes) };
 }
 
 std::string FileText::describe(const std::u32string &characters)
@@ -33,9 +33,9 @@ std::string FileText::describe(const std::u32string &characters)
     for (const char32_t c : characters) {
         if (!text.empty())
             text += ", ";
-        const char32_t ucs4[] = {c};
+        const char32_t ucs4[] = { c };
         text += '"' + QString::fromUcs4(ucs4, 1).toStdString() + "\" (U+"
-                + QString::number(c, 16).toUpper().rightJustified(4, u'0').toStdString() + ')';
+            + QString::number(c, 16).toUpper().rightJustified(4, u'0').toStdString() + ')';
     }
     return text;
 }

@@ -14,8 +14,7 @@ public:
     // The Windows-1252 bytes of a UTF-8 text. Throws ToolError naming every character that
     // Windows-1252 cannot hold, or when the text is longer than maxLength characters:
     // a field is never cut or filled with stand-ins behind the user's back.
-    static std::string toFile(std::string_view utf8, std::string_view what,
-                              std::size_t maxLength = std::string::npos);
+    static std::string toFile(std::string_view utf8, std::string_view what, std::size_t maxLength = std::string::npos);
     // The four fields of a record from Windows-1252 to UTF-8.
     static RecordFields toTerminal(const RecordFields &record);
 

@@ -6,7 +6,10 @@
 
 namespace cardrel::cli {
 
-PasswordInput::PasswordInput(Console &console) : m_console(console) {}
+PasswordInput::PasswordInput(Console &console)
+    : m_console(console)
+{
+}
 
 std::string PasswordInput::current()
 {

@@ -31,7 +31,7 @@ QString elided(const QString &text)
 std::string tableLine(const Row &row, const Widths &widths)
 {
     return (row[0].rightJustified(widths[0]) + "  " + row[1].leftJustified(widths[1]) + "  " + row[2]).toStdString()
-           + '\n';
+        + '\n';
 }
 
 } // namespace
@@ -40,10 +40,10 @@ std::string RecordFormat::table(const std::vector<RecordFields> &records)
 {
     if (records.empty())
         return {};
-    std::vector<Row> rows{{"Index", "Name", "Login"}};
+    std::vector<Row> rows { { "Index", "Name", "Login" } };
     for (std::size_t i = 0; i < records.size(); ++i)
-        rows.push_back({QString::number(i + 1), elided(oneLine(records[i].name)), elided(oneLine(records[i].login))});
-    Widths widths{};
+        rows.push_back({ QString::number(i + 1), elided(oneLine(records[i].name)), elided(oneLine(records[i].login)) });
+    Widths widths {};
     for (const Row &row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column)
             widths[column] = std::max(widths[column], row[column].size());
@@ -59,11 +59,10 @@ std::string RecordFormat::json(const std::vector<RecordFields> &records)
     QJsonArray array;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecordFields &record = records[i];
-        array.append(QJsonObject{{"index", static_cast<qint64>(i + 1)},
-                                 {"name", QString::fromStdString(record.name)},
-                                 {"login", QString::fromStdString(record.login)},
-                                 {"password", QString::fromStdString(record.password)},
-                                 {"notes", QString::fromStdString(record.notes)}});
+        array.append(QJsonObject { { "index", static_cast<qint64>(i + 1) },
+            { "name", QString::fromStdString(record.name) }, { "login", QString::fromStdString(record.login) },
+            { "password", QString::fromStdString(record.password) },
+            { "notes", QString::fromStdString(record.notes) } });
     }
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
@@ -71,14 +70,14 @@ std::string RecordFormat::json(const std::vector<RecordFields> &records)
 std::string RecordFormat::details(const RecordFields &record)
 {
     return labelled("Name:", record.name) + labelled("Login:", record.login) + labelled("Password:", record.password)
-           + labelled("Notes:", record.notes);
+        + labelled("Notes:", record.notes);
 }
 
 std::string RecordFormat::csv(const std::vector<RecordFields> &records)
 {
-    std::string text = CsvWriter::row({"name", "login", "password", "notes"});
+    std::string text = CsvWriter::row({ "name", "login", "password", "notes" });
     for (const RecordFields &record : records)
-        text += CsvWriter::row({record.name, record.login, record.password, record.notes});
+        text += CsvWriter::row({ record.name, record.login, record.password, record.notes });
     return text;
 }
 
@@ -86,7 +85,8 @@ QString RecordFormat::oneLine(const std::string &text)
 {
     QString line = QString::fromStdString(text);
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    std::replace_if(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
+    std::replace_if(
+        line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
     return line;
 }
 

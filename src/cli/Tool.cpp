@@ -26,15 +26,19 @@ std::vector<RecordFields> terminalRecords(const VaultFile &vault)
 // own save would cut a long login or password without a word, and the user would not know.
 RecordFields fileRecord(const Invocation &invocation)
 {
-    return {FileText::toFile(invocation.name, "--name text", PasswordRecord::MaxName),
-            FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin),
-            FileText::toFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
-            FileText::toFile(invocation.notes, "--notes text", PasswordRecord::MaxNotes)};
+    return { FileText::toFile(invocation.name, "--name text", PasswordRecord::MaxName),
+        FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin),
+        FileText::toFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
+        FileText::toFile(invocation.notes, "--notes text", PasswordRecord::MaxNotes) };
 }
 
 } // namespace
 
-Tool::Tool(Console &console) : m_console(console), m_passwords(console) {}
+Tool::Tool(Console &console)
+    : m_console(console)
+    , m_passwords(console)
+{
+}
 
 int Tool::run(const QStringList &arguments)
 {
@@ -78,7 +82,7 @@ void Tool::create(const Invocation &invocation)
     std::error_code error;
     if (!invocation.force && std::filesystem::exists(invocation.file, error)) {
         throw ToolError(invocation.file + " already exists; give --force to replace it with a new data file "
-                        + "that holds no records.");
+            + "that holds no records.");
     }
     VaultFile::create(invocation.file, m_passwords.chosen());
     print("Created " + invocation.file + ".\n");
@@ -95,10 +99,10 @@ void Tool::show(const Invocation &invocation)
     const VaultFile vault = open(invocation.file);
     const std::vector<RecordFields> records = vault.userRecords();
     if (invocation.index < 1 || static_cast<std::size_t>(invocation.index) > records.size()) {
-        const std::string range = records.empty() ? "it holds no records"
-                                                  : "its records are 1 to " + std::to_string(records.size());
-        throw ToolError("No record " + std::to_string(invocation.index) + " in " + invocation.file + ": " + range
-                        + '.');
+        const std::string range
+            = records.empty() ? "it holds no records" : "its records are 1 to " + std::to_string(records.size());
+        throw ToolError(
+            "No record " + std::to_string(invocation.index) + " in " + invocation.file + ": " + range + '.');
     }
     print(RecordFormat::details(FileText::toTerminal(records[static_cast<std::size_t>(invocation.index) - 1])));
 }

@@ -12,7 +12,8 @@ public:
     static constexpr int Usage = 2;
 
     explicit ToolError(const std::string &message, int exitCode = Failure)
-        : std::runtime_error(message), m_exitCode(exitCode)
+        : std::runtime_error(message)
+        , m_exitCode(exitCode)
     {
     }
     int exitCode() const noexcept { return m_exitCode; }

@@ -1,7 +1,7 @@
 #include "cli/VaultFile.h"
 
-#include "core/IoError.h"
 #include "cli/ToolError.h"
+#include "core/IoError.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
 
@@ -60,7 +60,7 @@ void VaultFile::append(const RecordFields &record)
 {
     if (!m_records.append(record)) {
         throw ToolError(m_vault->dataFilePath + " already holds " + std::to_string(RecordTable::MaxUserRecords)
-                        + " records, the most a data file can keep; nothing was added.");
+            + " records, the most a data file can keep; nothing was added.");
     }
 }
 

@@ -1,7 +1,7 @@
 #include "controls/UrlLabel.h"
 
-#include "platform/Clipboard.h"
 #include "controls/FontColor.h"
+#include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 
 #include <QContextMenuEvent>

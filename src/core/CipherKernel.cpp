@@ -18,11 +18,11 @@ constexpr unsigned char NoPosition = 0xFF;
 
 struct Tables {
     // Alphabet position of each byte value, NoPosition outside it.
-    alignas(64) std::array<unsigned char, 256> positions{};
+    alignas(64) std::array<unsigned char, 256> positions {};
     // The alphabet, padded to two 64-byte permute tables.
-    alignas(64) std::array<unsigned char, 128> alphabet{};
+    alignas(64) std::array<unsigned char, 128> alphabet {};
     // For each key index, the whole-byte substitution: the scalar path's one lookup.
-    std::array<std::array<unsigned char, 256>, Size> rows{};
+    std::array<std::array<unsigned char, 256>, Size> rows {};
 };
 
 Tables buildTables()
@@ -82,14 +82,14 @@ struct VectorTables {
 CARDREL_AVX512_TARGET VectorTables loadVectorTables()
 {
     const Tables &t = tables();
-    return {_mm512_load_si512(t.positions.data()), _mm512_load_si512(t.positions.data() + 64),
-            _mm512_load_si512(t.alphabet.data()), _mm512_load_si512(t.alphabet.data() + 64)};
+    return { _mm512_load_si512(t.positions.data()), _mm512_load_si512(t.positions.data() + 64),
+        _mm512_load_si512(t.alphabet.data()), _mm512_load_si512(t.alphabet.data() + 64) };
 }
 
 // Writes the substitution of 64 bytes, or of the `live` ones among them, back in place: only
 // bytes of the alphabet are stored, so every other byte stays as it was.
-CARDREL_AVX512_TARGET inline void substitute64(const VectorTables &v, unsigned char *text, __m512i bytes, __m512i key,
-                                               __mmask64 live)
+CARDREL_AVX512_TARGET inline void substitute64(
+    const VectorTables &v, unsigned char *text, __m512i bytes, __m512i key, __mmask64 live)
 {
     const __m512i size97 = _mm512_set1_epi8(Size);
     // Positions of bytes below 0x80 by a 128-entry permute; bytes from 0x80 up have none.

@@ -44,7 +44,7 @@ bool FieldCipher::hasKey() const noexcept
 std::string FieldCipher::transform(std::string_view text) const
 {
     std::string result(text);
-    transformInPlace({reinterpret_cast<unsigned char *>(result.data()), result.size()});
+    transformInPlace({ reinterpret_cast<unsigned char *>(result.data()), result.size() });
     return result;
 }
 

@@ -16,8 +16,8 @@ namespace cardrel {
 // byte into a zero byte (a zero byte stays a zero byte).
 class FieldCipher {
 public:
-    static constexpr std::string_view BaseAlphabet =
-        "c=v-,~^S`W[#*}RYZFM@C5q067bmdD<&L%a9 A(8/kNyEPh'\\xtVgJow2OipU)jB_]Q?f;1XT:!>re|Ilnu$+GHKs{3z.4";
+    static constexpr std::string_view BaseAlphabet
+        = "c=v-,~^S`W[#*}RYZFM@C5q067bmdD<&L%a9 A(8/kNyEPh'\\xtVgJow2OipU)jB_]Q?f;1XT:!>re|Ilnu$+GHKs{3z.4";
     static constexpr int AlphabetSize = 97;
 
     // Makes the password the current key. An empty password is refused (std::invalid_argument).

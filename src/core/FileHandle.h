@@ -8,7 +8,10 @@ namespace cardrel {
 // result of close() matters.
 class FileHandle {
 public:
-    explicit FileHandle(int fd = -1) noexcept : m_fd(fd) {}
+    explicit FileHandle(int fd = -1) noexcept
+        : m_fd(fd)
+    {
+    }
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
     ~FileHandle() { close(); }

@@ -4,9 +4,16 @@
 
 namespace cardrel {
 
-IoError::IoError(int code) : IoError(code, textFor(code)) {}
+IoError::IoError(int code)
+    : IoError(code, textFor(code))
+{
+}
 
-IoError::IoError(int code, const std::string &message) : std::runtime_error(message), m_code(code) {}
+IoError::IoError(int code, const std::string &message)
+    : std::runtime_error(message)
+    , m_code(code)
+{
+}
 
 std::string IoError::textFor(int code)
 {

@@ -19,19 +19,19 @@ std::span<Byte> zeroEndedText(std::span<Byte, PasswordRecord::Size> bytes, std::
     // A text that fills the whole field, zero byte included, is read up to the field's end.
     Byte *begin = bytes.data() + offset;
     const void *zero = std::memchr(begin, 0, maxLength + 1);
-    return {begin, zero ? static_cast<std::size_t>(static_cast<const Byte *>(zero) - begin) : maxLength + 1};
+    return { begin, zero ? static_cast<std::size_t>(static_cast<const Byte *>(zero) - begin) : maxLength + 1 };
 }
 
 template <typename Byte>
 std::span<Byte> countedText(std::span<Byte, PasswordRecord::Size> bytes, std::size_t offset, std::size_t maxLength)
 {
     const std::size_t length = std::min<std::size_t>(bytes[offset], maxLength);
-    return {bytes.data() + offset + 1, length};
+    return { bytes.data() + offset + 1, length };
 }
 
 std::string toString(std::span<const unsigned char> text)
 {
-    return {reinterpret_cast<const char *>(text.data()), text.size()};
+    return { reinterpret_cast<const char *>(text.data()), text.size() };
 }
 
 // Each writer first clears the text it replaces: after a load that text is clear text, and a shorter
@@ -57,9 +57,9 @@ void writeCounted(Bytes &bytes, std::size_t offset, std::size_t maxLength, const
 RecordFields PasswordRecord::fields() const
 {
     const std::span<const unsigned char, Size> bytes(m_bytes);
-    return {toString(zeroEndedText(bytes, NameOffset, MaxName)), toString(countedText(bytes, LoginOffset, MaxLogin)),
-            toString(countedText(bytes, PasswordOffset, MaxPassword)),
-            toString(zeroEndedText(bytes, NotesOffset, MaxNotes))};
+    return { toString(zeroEndedText(bytes, NameOffset, MaxName)), toString(countedText(bytes, LoginOffset, MaxLogin)),
+        toString(countedText(bytes, PasswordOffset, MaxPassword)),
+        toString(zeroEndedText(bytes, NotesOffset, MaxNotes)) };
 }
 
 void PasswordRecord::setFields(const RecordFields &fields)

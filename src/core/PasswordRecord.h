@@ -46,7 +46,7 @@ public:
     const std::array<unsigned char, Size> &bytes() const noexcept { return m_bytes; }
 
 private:
-    std::array<unsigned char, Size> m_bytes{};
+    std::array<unsigned char, Size> m_bytes {};
 };
 
 } // namespace cardrel

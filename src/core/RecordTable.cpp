@@ -20,8 +20,8 @@ constexpr std::size_t FullFileSize = RecordTable::Capacity * PasswordRecord::Siz
 
 IoError tooManyRecords()
 {
-    return IoError(IoError::TooManyRecords,
-                   "The data file holds more records than Cardrel can keep: at most 300 records.");
+    return IoError(
+        IoError::TooManyRecords, "The data file holds more records than Cardrel can keep: at most 300 records.");
 }
 
 // Reads into the buffer, stopping early only at the end of the file; the number of bytes read.
@@ -44,7 +44,7 @@ std::size_t readFully(int fd, std::span<unsigned char> buffer)
 // The size of an open data file, refused before anything is read when the table cannot hold it.
 std::size_t loadableSize(int fd)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         throw IoError::fromErrno(errno);
     if (!S_ISREG(info.st_mode))
@@ -59,7 +59,7 @@ std::size_t loadableSize(int fd)
 bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cipher)
 {
     PasswordRecord &header = m_records[0];
-    header.setFields({HeaderText, HeaderText, HeaderText, HeaderText});
+    header.setFields({ HeaderText, HeaderText, HeaderText, HeaderText });
     header.transform(cipher);
     return m_file.replace(path, header.bytes());
 }
@@ -108,7 +108,8 @@ bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const Fie
     std::vector<PasswordRecord> enciphered(m_records.begin(), m_records.begin() + count);
     for (PasswordRecord &record : enciphered)
         record.transform(cipher);
-    return m_file.replace(path, {reinterpret_cast<const unsigned char *>(enciphered.data()), count * PasswordRecord::Size});
+    return m_file.replace(
+        path, { reinterpret_cast<const unsigned char *>(enciphered.data()), count * PasswordRecord::Size });
 }
 
 void RecordTable::setRecord(int index, const RecordFields &fields)
@@ -138,7 +139,7 @@ std::span<unsigned char> RecordTable::recordBytes() noexcept
 {
     // The records lie back to back like the file's, so the table reads and writes as one run.
     static_assert(sizeof(m_records) == Capacity * PasswordRecord::Size);
-    return {reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records)};
+    return { reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records) };
 }
 
 void RecordTable::decipher(std::size_t count, const FieldCipher &cipher)

@@ -49,7 +49,7 @@ private:
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
 
-    std::array<PasswordRecord, Capacity> m_records{};
+    std::array<PasswordRecord, Capacity> m_records {};
     int m_recordCount = 0;
     SafeFile m_file;
 };

@@ -16,7 +16,7 @@ namespace {
 // The file a symbolic link leads to, so that the link itself survives the rename.
 std::string resolvedTarget(const std::string &path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return path;
     char resolved[PATH_MAX];
@@ -33,7 +33,7 @@ std::string folderOf(const std::string &path)
 
 bool keepPermissions(int fd, const std::string &target)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(target.c_str(), &info) != 0)
         return errno == ENOENT; // a new file keeps mkstemp's owner-only mode
     return ::fchmod(fd, info.st_mode & 07777) == 0;
@@ -50,7 +50,10 @@ void syncFolder(const std::string &folder)
 
 } // namespace
 
-SafeFile::SafeFile(WriteCall write) : m_write(write ? std::move(write) : WriteCall(::write)) {}
+SafeFile::SafeFile(WriteCall write)
+    : m_write(write ? std::move(write) : WriteCall(::write))
+{
+}
 
 bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes) const
 {

@@ -12,9 +12,38 @@ constexpr char32_t Replacement = 0xFFFD;
 // 0x80..0x9F. The five bytes that Windows-1252 leaves undefined stand for the C1 control of the
 // same value, as Windows itself converts them, so every byte of a file round-trips.
 constexpr std::array<char32_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char32_t toUnicode(unsigned char byte)
@@ -62,8 +91,8 @@ int sequenceLength(unsigned char lead)
 // The next character of a UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
 char32_t nextCharacter(std::string_view &text)
 {
-    constexpr std::array<char32_t, 5> leadBits = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
+    constexpr std::array<char32_t, 5> leadBits = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    constexpr std::array<char32_t, 5> smallest = { 0, 0, 0x80, 0x800, 0x10000 };
     const int length = sequenceLength(static_cast<unsigned char>(text.front()));
     bool wellFormed = length > 0 && text.size() >= static_cast<std::size_t>(length);
     char32_t c = wellFormed ? static_cast<unsigned char>(text.front()) & leadBits[length] : 0;

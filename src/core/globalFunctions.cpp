@@ -22,7 +22,7 @@ void FillListFromTable(const RecordTable &table, WorkingList &list)
     list.clear();
     for (int i = 0; i < table.recordCount(); ++i) {
         RecordFields record = table.getRecord(i);
-        if (record != RecordFields{})
+        if (record != RecordFields {})
             list.append(std::move(record));
     }
 }

@@ -1,7 +1,7 @@
 #include "formsupport/PasswordKey.h"
 
-#include "platform/MessageBoxes.h"
 #include "platform/AnsiText.h"
+#include "platform/MessageBoxes.h"
 
 namespace cardrel {
 

@@ -17,14 +17,14 @@ namespace Settings {
 inline constexpr const char *OptionsKeyPath = "Software\\Orvantic\\Cardrel";
 inline constexpr const char *ReminderKeyPath = "Orvantic\\Cardrel";
 
-inline constexpr BoolSetting UseFade{"UseFade", OptionsKeyPath, true};
-inline constexpr BoolSetting CopyPassword{"CopyPassword", OptionsKeyPath, false};
-inline constexpr BoolSetting UseAutoSave{"UseAutoSave", OptionsKeyPath, true};
-inline constexpr BoolSetting UseSounds{"UseSounds", OptionsKeyPath, true};
-inline constexpr BoolSetting UseLockout{"UseLockout", OptionsKeyPath, true};
-inline constexpr BoolSetting NoReminder{"NoReminder", ReminderKeyPath, false};
+inline constexpr BoolSetting UseFade { "UseFade", OptionsKeyPath, true };
+inline constexpr BoolSetting CopyPassword { "CopyPassword", OptionsKeyPath, false };
+inline constexpr BoolSetting UseAutoSave { "UseAutoSave", OptionsKeyPath, true };
+inline constexpr BoolSetting UseSounds { "UseSounds", OptionsKeyPath, true };
+inline constexpr BoolSetting UseLockout { "UseLockout", OptionsKeyPath, true };
+inline constexpr BoolSetting NoReminder { "NoReminder", ReminderKeyPath, false };
 
-inline constexpr std::array All{UseFade, CopyPassword, UseAutoSave, UseSounds, UseLockout, NoReminder};
+inline constexpr std::array All { UseFade, CopyPassword, UseAutoSave, UseSounds, UseLockout, NoReminder };
 
 } // namespace Settings
 

@@ -16,11 +16,11 @@ MessageBoxes::Recorder *MessageBoxes::s_recorder = nullptr;
 void MessageBoxes::show(Kind kind, const QString &title, const QString &text, QWidget *parent)
 {
     if (s_recorder) {
-        s_recorder->m_shown.append({kind, title, text});
+        s_recorder->m_shown.append({ kind, title, text });
         return;
     }
-    QMessageBox box(kind == Kind::Plain ? QMessageBox::NoIcon : QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(
+        kind == Kind::Plain ? QMessageBox::NoIcon : QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -55,11 +55,11 @@ void MessageBoxes::plain(const QString &text, QWidget *parent)
     show(Kind::Plain, programTitle(), text, parent);
 }
 
-std::optional<QString> MessageBoxes::inputPrompt(const QString &title, const QString &label, const QString &value,
-                                                 QWidget *parent)
+std::optional<QString> MessageBoxes::inputPrompt(
+    const QString &title, const QString &label, const QString &value, QWidget *parent)
 {
     if (s_recorder) {
-        s_recorder->m_shown.append({Kind::InputPrompt, title, label});
+        s_recorder->m_shown.append({ Kind::InputPrompt, title, label });
         return s_recorder->m_inputs.isEmpty() ? std::nullopt : s_recorder->m_inputs.takeFirst();
     }
     bool accepted = false;

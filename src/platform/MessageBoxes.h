@@ -22,8 +22,8 @@ public:
     // Title "Orvantic Cardrel", no icon, OK.
     static void plain(const QString &text, QWidget *parent = nullptr);
     // A line of text, or nothing when cancelled.
-    static std::optional<QString> inputPrompt(const QString &title, const QString &label,
-                                              const QString &value, QWidget *parent = nullptr);
+    static std::optional<QString> inputPrompt(
+        const QString &title, const QString &label, const QString &value, QWidget *parent = nullptr);
 
     struct Shown {
         Kind kind;

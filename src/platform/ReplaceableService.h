@@ -5,8 +5,7 @@ namespace cardrel {
 // Base of a platform service interface: the program uses one instance of Real, the desktop's own,
 // unless a test has installed a stand-in with setInstance(). Real derives from Service, so the
 // services declare it in the same header, before anything can call instance().
-template <typename Service, typename Real>
-class ReplaceableService {
+template <typename Service, typename Real> class ReplaceableService {
 public:
     static Service &instance();
     // nullptr goes back to the desktop's own service.
@@ -16,8 +15,7 @@ private:
     static inline Service *s_installed = nullptr;
 };
 
-template <typename Service, typename Real>
-Service &ReplaceableService<Service, Real>::instance()
+template <typename Service, typename Real> Service &ReplaceableService<Service, Real>::instance()
 {
     static Real real;
     if (s_installed)

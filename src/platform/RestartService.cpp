@@ -22,9 +22,8 @@ void LogindRestartService::requestRestart(const QString &message)
     if (!bus.isConnected())
         return;
     QDBusMessage reboot = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                         QStringLiteral("/org/freedesktop/login1"),
-                                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                                         QStringLiteral("Reboot"));
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("Reboot"));
     reboot << false;
     bus.call(reboot, QDBus::Block, ReplyTimeoutMs);
 }

@@ -77,7 +77,7 @@ SettingsStore::SettingsStore(const QString &iniPath)
 QString SettingsStore::defaultFileName()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Orvantic/Cardrel.ini");
+        + QStringLiteral("/Orvantic/Cardrel.ini");
 }
 
 bool SettingsStore::readBool(const QString &name, bool defaultValue, const QString &keyPath) const
@@ -101,7 +101,11 @@ void SettingsStore::writeBool(const QString &keyPath, const QString &name, bool 
 
 void SettingsStore::recordViewerPath(const QString &executablePath)
 {
-    writeText(ViewerKey, QStringLiteral("ViewerPath"), executablePath);
+    // Recorded at every start: the file is only rewritten when it names another place.
+    const QString name = QStringLiteral("ViewerPath");
+    const QVariant stored = QSettings(m_path, QSettings::IniFormat).value(settingsKey(ViewerKey, name));
+    if (stored.typeId() != QMetaType::QString || stored.toString() != executablePath)
+        writeText(ViewerKey, name, executablePath);
 }
 
 bool SettingsStore::read(const BoolSetting &setting) const

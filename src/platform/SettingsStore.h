@@ -18,9 +18,9 @@ public:
 // $XDG_CONFIG_HOME/Orvantic/, with each key path as a group.
 class SettingsStore {
 public:
-    static const QString OptionsKey;  // Software\Orvantic\Cardrel
+    static const QString OptionsKey; // Software\Orvantic\Cardrel
     static const QString ReminderKey; // Orvantic\Cardrel
-    static const QString ViewerKey;   // Software\Orvantic
+    static const QString ViewerKey; // Software\Orvantic
 
     SettingsStore();
     explicit SettingsStore(const QString &iniPath);

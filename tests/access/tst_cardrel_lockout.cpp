@@ -1,5 +1,5 @@
-#include "support/PrivateSystemBus.h"
 #include "core/Vault.h"
+#include "support/PrivateSystemBus.h"
 #include "support/VirtualDisplay.h"
 
 #include <QDeadlineTimer>

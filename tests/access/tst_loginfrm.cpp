@@ -1,12 +1,12 @@
-#include "app/CardrelApplication.h"
-#include "support/FormFixture.h"
-#include "core/IoError.h"
-#include "platform/MessageBoxes.h"
-#include "controls/NetGradient.h"
-#include "formsupport/ProgramEnd.h"
-#include "platform/SettingsStore.h"
-#include "core/Vault.h"
 #include "access/loginpassword.h"
+#include "app/CardrelApplication.h"
+#include "controls/NetGradient.h"
+#include "core/IoError.h"
+#include "core/Vault.h"
+#include "formsupport/ProgramEnd.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SettingsStore.h"
+#include "support/FormFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -284,7 +284,8 @@ void TestLoginfrm::missingDataFileCountsAsWrong()
     attempt(Password);
     QCOMPARE(m_fixture->boxes.shown().size(), 2);
     QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorBox);
-    QCOMPARE(m_fixture->boxes.shown().first().text, QStringLiteral("Error: The file you are trying to open does not exist."));
+    QCOMPARE(m_fixture->boxes.shown().first().text,
+        QStringLiteral("Error: The file you are trying to open does not exist."));
     QCOMPARE(m_fixture->boxes.shown().last().text, countText(2));
     QVERIFY(m_login->isVisible());
 }

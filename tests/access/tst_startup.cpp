@@ -1,12 +1,12 @@
+#include "access/welcomefrm.h"
 #include "app/CardrelApplication.h"
+#include "app/StartUp.h"
 #include "browser/Main.h"
-#include "support/FormFixture.h"
+#include "core/Vault.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
+#include "support/FormFixture.h"
 #include "support/ModalScript.h"
-#include "app/StartUp.h"
-#include "core/Vault.h"
-#include "access/welcomefrm.h"
 
 #include <QDialog>
 #include <QFile>
@@ -160,7 +160,8 @@ void TestStartUp::cancelInWizardEndsBeforeLogin()
 
 void TestStartUp::failedCreationEndsNonZeroBeforeLogin()
 {
-    m_fixture->vault.dataFilePath = QFile::encodeName(m_fixture->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
+    m_fixture->vault.dataFilePath
+        = QFile::encodeName(m_fixture->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
     m_script->add([](QDialog &wizard) { walkWizardToCreation(wizard, QStringLiteral("chosen")); });
     QCOMPARE(run(), TinitDataFilesfrm::DataFileNotCreatedStatus);
     QVERIFY(TinitDataFilesfrm::DataFileNotCreatedStatus != 0);

@@ -1,7 +1,8 @@
-#include "platform/MessageBoxes.h"
-#include "formsupport/ProgramEnd.h"
-#include "core/Vault.h"
 #include "access/welcomefrm.h"
+#include "core/Vault.h"
+#include "formsupport/ProgramEnd.h"
+#include "platform/MessageBoxes.h"
+#include "support/FormFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,29 +56,22 @@ private:
     void press(const QString &buttons);
     void typePasswords(const QString &password, const QString &verify);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<MessageBoxes::Recorder> m_boxes;
-    Vault m_vault;
-    ProgramEnd m_end;
+    std::unique_ptr<FormFixture> m_fixture;
     std::unique_ptr<TinitDataFilesfrm> m_wizard;
 };
 
 void TestWelcomefrm::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_boxes = std::make_unique<MessageBoxes::Recorder>();
-    m_vault.dataFilePath = nativePath(m_folder->filePath(QStringLiteral("Cardrel.dat")));
-    m_end = ProgramEnd();
-    m_wizard = std::make_unique<TinitDataFilesfrm>(m_vault, m_end);
+    m_fixture = std::make_unique<FormFixture>();
+    QVERIFY(m_fixture->isValid());
+    m_wizard = std::make_unique<TinitDataFilesfrm>(m_fixture->vault, m_fixture->programEnd);
     m_wizard->show();
 }
 
 void TestWelcomefrm::cleanup()
 {
     m_wizard.reset();
-    m_boxes.reset();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 int TestWelcomefrm::visiblePage() const
@@ -150,7 +144,7 @@ void TestWelcomefrm::pageAndButtonTable()
     QCOMPARE(button("nextbtn")->text(), QStringLiteral("&Next >"));
     QCOMPARE(button("cancelbtn")->isEnabled(), cancelEnabled);
     QVERIFY(m_wizard->isVisible());
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
 }
 
 void TestWelcomefrm::textsAsTheyStand_data()
@@ -222,9 +216,9 @@ void TestWelcomefrm::refusedPasswords()
     typePasswords(password, verify);
     press(QStringLiteral("N"));
 
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
-    QCOMPARE(m_boxes->shown().first().text,
+    QCOMPARE(m_fixture->boxes.shown().size(), 1);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_fixture->boxes.shown().first().text,
         QStringLiteral("The Passwords you have entered do not match.\r\n\r\n"
                        "Please check the passwords and try again."));
     QCOMPARE(visiblePage(), 3);
@@ -232,7 +226,7 @@ void TestWelcomefrm::refusedPasswords()
     QVERIFY(button("backbtn")->isEnabled());
     QCOMPARE(edit("edtpassword")->text(), password);
     QCOMPARE(edit("edtVerify")->text(), verify);
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat"))));
+    QVERIFY(!QFile::exists(m_fixture->folder.filePath(QStringLiteral("Cardrel.dat"))));
 }
 
 void TestWelcomefrm::unencodablePasswordIsRefusedWithAHint()
@@ -242,12 +236,12 @@ void TestWelcomefrm::unencodablePasswordIsRefusedWithAHint()
     typePasswords(password, password);
     press(QStringLiteral("N"));
 
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(m_fixture->boxes.shown().size(), 1);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
     // The euro sign is Windows-1252; only the Cyrillic letter is named.
-    QVERIFY(m_boxes->shown().first().text.contains(QStringLiteral(": \u0416\r\n")));
+    QVERIFY(m_fixture->boxes.shown().first().text.contains(QStringLiteral(": \u0416\r\n")));
     QCOMPARE(visiblePage(), 3);
-    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat"))));
+    QVERIFY(!QFile::exists(m_fixture->folder.filePath(QStringLiteral("Cardrel.dat"))));
 }
 
 void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
@@ -256,8 +250,8 @@ void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
     typePasswords(QStringLiteral("s3cret\u00E9"), QStringLiteral("s3cret\u00E9"));
     press(QStringLiteral("N"));
 
-    QVERIFY(m_boxes->shown().isEmpty());
-    const QString path = m_folder->filePath(QStringLiteral("Cardrel.dat"));
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
+    const QString path = m_fixture->folder.filePath(QStringLiteral("Cardrel.dat"));
     QCOMPARE(QFileInfo(path).size(), 1954);
 
     const auto verifies = [&](const std::string &password) {
@@ -279,7 +273,7 @@ void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
     press(QStringLiteral("N"));
     QVERIFY(!m_wizard->isVisible());
     QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-    QVERIFY(!m_end.requested());
+    QVERIFY(!m_fixture->programEnd.requested());
 }
 
 void TestWelcomefrm::cancelEndsWithoutWriting_data()
@@ -296,11 +290,11 @@ void TestWelcomefrm::cancelEndsWithoutWriting()
     typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
     press(before + u'C');
 
-    QVERIFY(m_end.requested());
-    QCOMPARE(m_end.status(), 0);
+    QVERIFY(m_fixture->programEnd.requested());
+    QCOMPARE(m_fixture->programEnd.status(), 0);
     QVERIFY(!m_wizard->isVisible());
-    QVERIFY(QDir(m_folder->path()).isEmpty());
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(QDir(m_fixture->folder.path()).isEmpty());
+    QVERIFY(m_fixture->boxes.shown().isEmpty());
 }
 
 void TestWelcomefrm::escapePressesFirstEnabledCancelButton_data()
@@ -319,31 +313,33 @@ void TestWelcomefrm::escapePressesFirstEnabledCancelButton()
     QFETCH(bool, endsProgram);
     typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
     press(before);
-    const bool created = QFile::exists(m_folder->filePath(QStringLiteral("Cardrel.dat")));
+    const bool created = QFile::exists(m_fixture->folder.filePath(QStringLiteral("Cardrel.dat")));
 
     QTest::keyClick(m_wizard.get(), Qt::Key_Escape);
 
     QVERIFY(!m_wizard->isVisible());
-    QCOMPARE(m_end.requested(), endsProgram);
+    QCOMPARE(m_fixture->programEnd.requested(), endsProgram);
     QCOMPARE(m_wizard->result(), int(endsProgram ? QDialog::Rejected : QDialog::Accepted));
     QCOMPARE(created, !endsProgram);
 }
 
 void TestWelcomefrm::failedCreationIsReportedAndEndsNonZero()
 {
-    m_vault.dataFilePath = nativePath(m_folder->filePath(QStringLiteral("no such folder/Cardrel.dat")));
+    m_fixture->vault.dataFilePath
+        = nativePath(m_fixture->folder.filePath(QStringLiteral("no such folder/Cardrel.dat")));
     press(QStringLiteral("NN"));
     typePasswords(QStringLiteral("pw"), QStringLiteral("pw"));
     press(QStringLiteral("N"));
 
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown().first().kind, MessageBoxes::Kind::ErrorKind);
-    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("Could not write password file. Check access rights"));
-    QVERIFY(m_end.requested());
-    QVERIFY(m_end.status() != 0);
+    QCOMPARE(m_fixture->boxes.shown().size(), 1);
+    QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
+    QCOMPARE(
+        m_fixture->boxes.shown().first().text, QStringLiteral("Could not write password file. Check access rights"));
+    QVERIFY(m_fixture->programEnd.requested());
+    QVERIFY(m_fixture->programEnd.status() != 0);
     QVERIFY(!m_wizard->isVisible());
     QCOMPARE(visiblePage(), 3);
-    QVERIFY(QDir(m_folder->path()).isEmpty());
+    QVERIFY(QDir(m_fixture->folder.path()).isEmpty());
 }
 
 QTEST_MAIN(TestWelcomefrm)

@@ -23,8 +23,7 @@ QPoint onScreen(int x, int y)
     return { 73 + x, 79 + y };
 }
 
-QJsonObject record(int index, const QString &name, const QString &login, const QString &password,
-    const QString &notes)
+QJsonObject record(int index, const QString &name, const QString &login, const QString &password, const QString &notes)
 {
     return { { "index", index }, { "name", name }, { "login", login }, { "password", password }, { "notes", notes } };
 }
@@ -81,15 +80,14 @@ void TestCardrelMainWindow::start(QProcess &program)
 
 void TestCardrelMainWindow::logIn(QProcess &program)
 {
-    const std::optional<QString> login = m_display.xdotool({ "search", "--sync", "--onlyvisible", "--pid",
-                                                               QString::number(program.processId()) },
-        60000);
+    const std::optional<QString> login = m_display.xdotool(
+        { "search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()) }, 60000);
     QVERIFY2(login, "the login dialog did not appear");
     QVERIFY(xdotool({ "windowfocus", "--sync", *login }));
     type(Password);
     QVERIFY(xdotool({ "key", "Return" }));
-    const std::optional<QString> main = m_display.xdotool(
-        { "search", "--sync", "--onlyvisible", "--name", "^Orvantic Cardrel$" }, 60000);
+    const std::optional<QString> main
+        = m_display.xdotool({ "search", "--sync", "--onlyvisible", "--name", "^Orvantic Cardrel$" }, 60000);
     QVERIFY2(main, "the main window did not appear");
     QVERIFY(xdotool({ "windowfocus", "--sync", *main }));
 }

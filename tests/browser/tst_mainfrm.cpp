@@ -183,9 +183,8 @@ void TestMainfrm::creationFillsTheList_data()
                                    << QStringLiteral("site 1");
     QTest::newRow("a wholly blank record is left out")
         << Records { { "a" }, {}, { "b" } } << QStringList { "a", "b" } << QStringLiteral("a");
-    QTest::newRow("a record with no name but a password is kept")
-        << Records { { "a" }, { "", "", "typed secret" }, { "b" } } << QStringList { "a", Blank, "b" }
-        << QStringLiteral("a");
+    QTest::newRow("a record with no name but a password is kept") << Records { { "a" }, { "", "", "typed secret" },
+        { "b" } } << QStringList { "a", Blank, "b" } << QStringLiteral("a");
 }
 
 void TestMainfrm::creationFillsTheList()
@@ -356,8 +355,7 @@ void TestMainfrm::autosaveWritesTheListEveryTick()
     m_window->show();
     FakeTicker *timer = m_fixture->tickers.last();
     QCOMPARE(timer->log(), QStringList { "start 300000" });
-    QCOMPARE(m_fixture->sounds.played(),
-        (QList<FakeSoundPlayer::Played> { { "SystemStart", SoundPlayer::Wait::No } }));
+    QCOMPARE(m_fixture->sounds.played(), (QList<FakeSoundPlayer::Played> { { "SystemStart", SoundPlayer::Wait::No } }));
 
     click("Deletebtn");
     timer->fire();
@@ -453,13 +451,19 @@ void TestMainfrm::boxesRefuseWhatTheFileCannotHold_data()
     QTest::addColumn<QString>("hint");
 
     const QString cannotKeep = QStringLiteral("Cardrel cannot keep these characters: %1");
-    QTest::newRow("url: a character outside Windows-1252") << "url" << "site" << "\u03A9" << cannotKeep.arg("\u03A9");
-    QTest::newRow("password: two of them") << "password" << "pw" << "\u65E5\u672C\u65E5" << cannotKeep.arg("\u65E5\u672C");
-    QTest::newRow("notes: one among others") << "notes" << "note" << "ok \u2603 ok" << cannotKeep.arg("\u2603");
+    QTest::newRow("url: a character outside Windows-1252") << "url"
+                                                           << "site"
+                                                           << "\u03A9" << cannotKeep.arg("\u03A9");
+    QTest::newRow("password: two of them") << "password"
+                                           << "pw"
+                                           << "\u65E5\u672C\u65E5" << cannotKeep.arg("\u65E5\u672C");
+    QTest::newRow("notes: one among others") << "notes"
+                                             << "note"
+                                             << "ok \u2603 ok" << cannotKeep.arg("\u2603");
     QTest::newRow("url: past 700 characters")
         << "url" << QString(690, u'u') << QString(11, u'v') << "This field holds at most 700 characters.";
-    QTest::newRow("notes: a line break counts two")
-        << "notes" << QString(999, u'n') << "\n" << "This field holds at most 1000 characters.";
+    QTest::newRow("notes: a line break counts two") << "notes" << QString(999, u'n') << "\n"
+                                                    << "This field holds at most 1000 characters.";
 }
 
 void TestMainfrm::boxesRefuseWhatTheFileCannotHold()
@@ -468,7 +472,7 @@ void TestMainfrm::boxesRefuseWhatTheFileCannotHold()
     QFETCH(QString, start);
     QFETCH(QString, inserted);
     QFETCH(QString, hint);
-    const int field = QStringList { "url", "login", "password", "notes" }.indexOf(box);
+    const auto field = QStringList { "url", "login", "password", "notes" }.indexOf(box);
     QStringList record { "name", "", "", "" };
     record[field] = start;
     open({ record });

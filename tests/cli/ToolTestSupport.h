@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/FieldCipher.h"
-#include "support/TestFiles.h"
 #include "core/PasswordRecord.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,21 +30,21 @@ inline QString fixturePath()
     return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
 }
 
-inline QJsonObject jsonRecord(int index, const QString &name, const QString &login, const QString &password,
-                              const QString &notes)
+inline QJsonObject jsonRecord(
+    int index, const QString &name, const QString &login, const QString &password, const QString &notes)
 {
-    return {{"index", index}, {"name", name}, {"login", login}, {"password", password}, {"notes", notes}};
+    return { { "index", index }, { "name", name }, { "login", login }, { "password", password }, { "notes", notes } };
 }
 
 // The records of the fixture file as list --json gives them.
 inline QJsonArray fixtureRecords()
 {
-    return {jsonRecord(1, "https://www.example.com/login?next=\"home\"", QStringLiteral("j\u00fcrgen.m\u00fcller"),
-                       QStringLiteral("Pa\"ss\u20acw\u00f6rd"),
-                       QStringLiteral("Line one\r\nLine \u201ctwo\u201d \u2014 caf\u00e9\r\n"
-                                      "\t\"quoted\" and \\ backslash")),
-            jsonRecord(2, QStringLiteral("\u00c4rzte\u2030 \u0152uvre \u00a9"), "", QStringLiteral("\u00df"), ""),
-            jsonRecord(3, QString(700, u'N'), QString(150, u'L'), QString(100, u'P'), QString(1000, u'n'))};
+    return { jsonRecord(1, "https://www.example.com/login?next=\"home\"", QStringLiteral("j\u00fcrgen.m\u00fcller"),
+                 QStringLiteral("Pa\"ss\u20acw\u00f6rd"),
+                 QStringLiteral("Line one\r\nLine \u201ctwo\u201d \u2014 caf\u00e9\r\n"
+                                "\t\"quoted\" and \\ backslash")),
+        jsonRecord(2, QStringLiteral("\u00c4rzte\u2030 \u0152uvre \u00a9"), "", QStringLiteral("\u00df"), ""),
+        jsonRecord(3, QString(700, u'N'), QString(150, u'L'), QString(100, u'P'), QString(1000, u'n')) };
 }
 
 inline QJsonArray parsedArray(const std::string &json)

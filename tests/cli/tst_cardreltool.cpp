@@ -1,9 +1,9 @@
 #include "ToolTestSupport.h"
 
 #include "cli/Console.h"
+#include "cli/Tool.h"
 #include "core/FieldCipher.h"
 #include "core/RecordTable.h"
-#include "cli/Tool.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,7 +29,7 @@ Result runTool(const QStringList &arguments, const std::string &input)
     std::ostringstream err;
     cardrel::cli::Console console(in, out, err);
     Result result;
-    result.exitCode = cardrel::cli::Tool(console).run(QStringList{"cardrel-tool"} + arguments);
+    result.exitCode = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -57,10 +57,7 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
 
-    Result run(const QStringList &arguments, const std::string &input = "pw\n")
-    {
-        return runTool(arguments, input);
-    }
+    Result run(const QStringList &arguments, const std::string &input = "pw\n") { return runTool(arguments, input); }
     void createVault(const QByteArray &bytes) { QVERIFY(writeBytes(m_file, bytes)); }
     // Nothing but the data file itself: no temporary file of a refused save stays behind.
     QStringList filesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -75,55 +72,58 @@ private slots:
 
     void createThenListShowsNothing()
     {
-        const Result created = run({"create", m_file});
+        const Result created = run({ "create", m_file });
         QCOMPARE(created.exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), RecordSize);
         QCOMPARE(coreRecords(m_file, "pw").size(), 1u);
 
-        const Result listed = run({"list", m_file});
+        const Result listed = run({ "list", m_file });
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(listed.out, std::string());
-        QCOMPARE(parsedArray(run({"list", m_file, "--json"}).out), QJsonArray());
+        QCOMPARE(parsedArray(run({ "list", m_file, "--json" }).out), QJsonArray());
     }
 
     void addAppendsRecordsInOrder()
     {
-        QCOMPARE(run({"create", m_file}).exitCode, 0);
-        const Result added = run({"add", m_file, "--name", "Caf\u00e9 \u20ac", "--login", "me", "--password",
-                                  "p\"w", "--notes", "one\r\ntwo"});
+        QCOMPARE(run({ "create", m_file }).exitCode, 0);
+        const Result added = run({ "add", m_file, "--name", "Caf\u00e9 \u20ac", "--login", "me", "--password", "p\"w",
+            "--notes", "one\r\ntwo" });
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), 2 * RecordSize);
-        QCOMPARE(run({"add", m_file, "--name", "second"}).exitCode, 0);
+        QCOMPARE(run({ "add", m_file, "--name", "second" }).exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), 3 * RecordSize);
 
-        const QJsonArray expected{jsonRecord(1, "Caf\u00e9 \u20ac", "me", "p\"w", "one\r\ntwo"),
-                                  jsonRecord(2, "second", "", "", "")};
-        QCOMPARE(parsedArray(run({"list", m_file, "--json"}).out), expected);
+        const QJsonArray expected { jsonRecord(1, "Caf\u00e9 \u20ac", "me", "p\"w", "one\r\ntwo"),
+            jsonRecord(2, "second", "", "", "") };
+        QCOMPARE(parsedArray(run({ "list", m_file, "--json" }).out), expected);
         // The file holds Windows-1252, as the program's windows read it.
-        QCOMPARE(coreRecords(m_file, "pw").at(1), (cardrel::RecordFields{"Caf\xe9 \x80", "me", "p\"w", "one\r\ntwo"}));
+        QCOMPARE(
+            coreRecords(m_file, "pw").at(1), (cardrel::RecordFields { "Caf\xe9 \x80", "me", "p\"w", "one\r\ntwo" }));
     }
 
     void listPrintsATableWithoutPasswords()
     {
         createVault(vaultBytes(2, "pw"));
-        const Result listed = run({"list", m_file});
+        const Result listed = run({ "list", m_file });
         QCOMPARE(listed.exitCode, 0);
-        QCOMPARE(listed.out, std::string("Index  Name    Login\n"
-                                         "    1  site 1  user 1\n"
-                                         "    2  site 2  user 2\n"));
+        QCOMPARE(listed.out,
+            std::string("Index  Name    Login\n"
+                        "    1  site 1  user 1\n"
+                        "    2  site 2  user 2\n"));
     }
 
     void showPrintsOneRecord()
     {
-        QCOMPARE(run({"create", m_file}).exitCode, 0);
-        QCOMPARE(run({"add", m_file, "--name", "bank", "--password", "s3cret", "--notes", "a\r\nb"}).exitCode, 0);
-        const Result shown = run({"show", m_file, "1"});
+        QCOMPARE(run({ "create", m_file }).exitCode, 0);
+        QCOMPARE(run({ "add", m_file, "--name", "bank", "--password", "s3cret", "--notes", "a\r\nb" }).exitCode, 0);
+        const Result shown = run({ "show", m_file, "1" });
         QCOMPARE(shown.exitCode, 0);
-        QCOMPARE(shown.out, std::string("Name:     bank\n"
-                                        "Login:\n"
-                                        "Password: s3cret\n"
-                                        "Notes:    a\n"
-                                        "          b\n"));
+        QCOMPARE(shown.out,
+            std::string("Name:     bank\n"
+                        "Login:\n"
+                        "Password: s3cret\n"
+                        "Notes:    a\n"
+                        "          b\n"));
     }
 
     void showRefusesAnIndexWithoutRecord_data()
@@ -137,7 +137,7 @@ private slots:
     {
         QFETCH(QString, index);
         createVault(vaultBytes(2, "pw"));
-        const Result shown = run({"show", m_file, index});
+        const Result shown = run({ "show", m_file, index });
         QCOMPARE(shown.exitCode, 1);
         QCOMPARE(shown.out, std::string());
         QVERIFY2(shown.err.find("No record " + index.toStdString()) != std::string::npos, shown.err.c_str());
@@ -146,17 +146,19 @@ private slots:
 
     void exportQuotesAsCsvDoes()
     {
-        QCOMPARE(run({"create", m_file}).exitCode, 0);
-        QCOMPARE(run({"add", m_file, "--name", "plain", "--login", "a,b", "--password", "say \"hi\"", "--notes",
-                      "one\r\ntwo"})
+        QCOMPARE(run({ "create", m_file }).exitCode, 0);
+        QCOMPARE(run({ "add", m_file, "--name", "plain", "--login", "a,b", "--password", "say \"hi\"", "--notes",
+                         "one\r\ntwo" })
                      .exitCode,
-                 0);
-        QCOMPARE(run({"add", m_file, "--name", "line\nbreak", "--login", "cr\ronly", "--notes", "\u00e9"}).exitCode, 0);
-        const Result exported = run({"export", m_file});
+            0);
+        QCOMPARE(
+            run({ "add", m_file, "--name", "line\nbreak", "--login", "cr\ronly", "--notes", "\u00e9" }).exitCode, 0);
+        const Result exported = run({ "export", m_file });
         QCOMPARE(exported.exitCode, 0);
-        QCOMPARE(exported.out, std::string("name,login,password,notes\r\n"
-                                           "plain,\"a,b\",\"say \"\"hi\"\"\",\"one\r\ntwo\"\r\n"
-                                           "\"line\nbreak\",\"cr\ronly\",,\u00e9\r\n"));
+        QCOMPARE(exported.out,
+            std::string("name,login,password,notes\r\n"
+                        "plain,\"a,b\",\"say \"\"hi\"\"\",\"one\r\ntwo\"\r\n"
+                        "\"line\nbreak\",\"cr\ronly\",,\u00e9\r\n"));
     }
 
     // A failed open reports on standard error, exits 1 and leaves the file exactly as it was.
@@ -168,15 +170,15 @@ private slots:
         const QByteArray vault = vaultBytes(2, "pw");
         const QByteArray otherKey = vaultBytes(2, "PW");
         const QString wrong = "Wrong access password";
-        QTest::newRow("wrong password: list") << otherKey << QStringList{"list"} << wrong;
-        QTest::newRow("wrong password: add") << otherKey << QStringList{"add", "--name", "x"} << wrong;
-        QTest::newRow("wrong password: passwd") << otherKey << QStringList{"passwd"} << wrong;
-        QTest::newRow("wrong password: export") << otherKey << QStringList{"export"} << wrong;
-        QTest::newRow("short last record") << vault + QByteArray(10, 'x') << QStringList{"add", "--name", "x"}
-                                           << "Read beyond end of file";
-        QTest::newRow("empty file") << QByteArray() << QStringList{"add", "--name", "x"} << "is empty";
-        QTest::newRow("more records than the table") << vaultBytes(301, "pw") << QStringList{"add", "--name", "x"}
-                                                     << "at most 300 records";
+        QTest::newRow("wrong password: list") << otherKey << QStringList { "list" } << wrong;
+        QTest::newRow("wrong password: add") << otherKey << QStringList { "add", "--name", "x" } << wrong;
+        QTest::newRow("wrong password: passwd") << otherKey << QStringList { "passwd" } << wrong;
+        QTest::newRow("wrong password: export") << otherKey << QStringList { "export" } << wrong;
+        QTest::newRow("short last record")
+            << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << "Read beyond end of file";
+        QTest::newRow("empty file") << QByteArray() << QStringList { "add", "--name", "x" } << "is empty";
+        QTest::newRow("more records than the table")
+            << vaultBytes(301, "pw") << QStringList { "add", "--name", "x" } << "at most 300 records";
     }
     void failedOpenChangesNothing()
     {
@@ -184,20 +186,20 @@ private slots:
         QFETCH(QStringList, command);
         QFETCH(QString, message);
         createVault(file);
-        const Result result = run(QStringList{command.first(), m_file} + command.mid(1), "pw\nnew\n");
+        const Result result = run(QStringList { command.first(), m_file } + command.mid(1), "pw\nnew\n");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
         QCOMPARE(result.out, std::string());
         QCOMPARE(readBytes(m_file), file);
-        QCOMPARE(filesInFolder(), QStringList{"Cardrel.dat"});
+        QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
 
     void missingFileIsToldBeforeAPasswordIsRead()
     {
-        const Result result = run({"list", m_file}, "");
+        const Result result = run({ "list", m_file }, "");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.find("The file you are trying to open does not exist.") != std::string::npos,
-                 result.err.c_str());
+            result.err.c_str());
         QVERIFY(filesInFolder().isEmpty());
     }
 
@@ -214,7 +216,7 @@ private slots:
         QFETCH(int, exitCode);
         const QByteArray before = vaultBytes(userRecords, "pw");
         createVault(before);
-        const Result result = run({"add", m_file, "--name", "one more"});
+        const Result result = run({ "add", m_file, "--name", "one more" });
         QCOMPARE(result.exitCode, exitCode);
         if (exitCode == 0) {
             QCOMPARE(readBytes(m_file).size(), 301 * RecordSize);
@@ -238,7 +240,8 @@ private slots:
                                          << "--password text is 101 characters long";
         QTest::newRow("notes of 1001") << "--notes" << QString(1001, 'o') << "--notes text is 1001 characters long";
         QTest::newRow("accented letters count once") << "--login" << QString(151, u'\u00e9') << "is 151 characters";
-        QTest::newRow("outside Windows-1252") << "--notes" << "ok \u2713 and \U0001F600 and \u2713 again"
+        QTest::newRow("outside Windows-1252") << "--notes"
+                                              << "ok \u2713 and \U0001F600 and \u2713 again"
                                               << "\"\u2713\" (U+2713), \"\U0001F600\" (U+1F600).";
     }
     void addRefusesTextThatDoesNotFit()
@@ -247,8 +250,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         createVault(vaultBytes(1, "pw"));
-        const QStringList name = option == "--name" ? QStringList() : QStringList{"--name", "site"};
-        const Result result = run(QStringList{"add", m_file} + name + QStringList{option, text}, "");
+        const QStringList name = option == "--name" ? QStringList() : QStringList { "--name", "site" };
+        const Result result = run(QStringList { "add", m_file } + name + QStringList { option, text }, "");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
         QCOMPARE(readBytes(m_file), vaultBytes(1, "pw"));
@@ -257,10 +260,10 @@ private slots:
     void addKeepsTextsOfFullLength()
     {
         createVault(vaultBytes(0, "pw"));
-        const cardrel::RecordFields longest{std::string(700, 'n'), std::string(150, '\xe9'), std::string(100, 'p'),
-                                            std::string(1000, 'o')};
-        const Result result = run({"add", m_file, "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'),
-                                   "--password", QString(100, 'p'), "--notes", QString(1000, 'o')});
+        const cardrel::RecordFields longest { std::string(700, 'n'), std::string(150, '\xe9'), std::string(100, 'p'),
+            std::string(1000, 'o') };
+        const Result result = run({ "add", m_file, "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'),
+            "--password", QString(100, 'p'), "--notes", QString(1000, 'o') });
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(coreRecords(m_file, "pw").at(1), longest);
     }
@@ -268,12 +271,12 @@ private slots:
     void passwdReKeys()
     {
         createVault(vaultBytes(3, "old"));
-        const std::string before = run({"list", m_file, "--json"}, "old\n").out;
-        const Result changed = run({"passwd", m_file}, "old\nnew\n");
+        const std::string before = run({ "list", m_file, "--json" }, "old\n").out;
+        const Result changed = run({ "passwd", m_file }, "old\nnew\n");
         QCOMPARE(changed.exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), 4 * RecordSize);
-        QCOMPARE(run({"list", m_file}, "old\n").exitCode, 1);
-        const Result after = run({"list", m_file, "--json"}, "new\n");
+        QCOMPARE(run({ "list", m_file }, "old\n").exitCode, 1);
+        const Result after = run({ "list", m_file, "--json" }, "new\n");
         QCOMPARE(after.exitCode, 0);
         QCOMPARE(parsedArray(after.out), parsedArray(before));
         QCOMPARE(parsedArray(after.out).size(), 3);
@@ -285,17 +288,37 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("line ended by LF") << "pw" << "pw\n" << 0 << "";
-        QTest::newRow("line ended by CR LF") << "pw" << "pw\r\n" << 0 << "";
-        QTest::newRow("last line without break") << "pw" << "pw" << 0 << "";
-        QTest::newRow("only one CR is a line break") << "pw" << "pw\r\r\n" << 1 << "Wrong access password";
-        QTest::newRow("spaces are kept") << "pw" << "pw \n" << 1 << "Wrong access password";
-        QTest::newRow("spaces open their own file") << " pw " << " pw \n" << 0 << "";
-        QTest::newRow("only the first line counts") << "pw" << "x\npw\n" << 1 << "Wrong access password";
-        QTest::newRow("empty line") << "pw" << "\npw\n" << 1 << "must not be empty";
-        QTest::newRow("no input") << "pw" << "" << 1 << "standard input ended";
-        QTest::newRow("Windows-1252 key bytes") << "caf\u00e9" << "caf\u00e9\n" << 0 << "";
-        QTest::newRow("outside Windows-1252") << "pw" << "\u2713\n" << 1 << "(U+2713)";
+        QTest::newRow("line ended by LF") << "pw"
+                                          << "pw\n"
+                                          << 0 << "";
+        QTest::newRow("line ended by CR LF") << "pw"
+                                             << "pw\r\n"
+                                             << 0 << "";
+        QTest::newRow("last line without break") << "pw"
+                                                 << "pw" << 0 << "";
+        QTest::newRow("only one CR is a line break") << "pw"
+                                                     << "pw\r\r\n"
+                                                     << 1 << "Wrong access password";
+        QTest::newRow("spaces are kept") << "pw"
+                                         << "pw \n"
+                                         << 1 << "Wrong access password";
+        QTest::newRow("spaces open their own file") << " pw "
+                                                    << " pw \n"
+                                                    << 0 << "";
+        QTest::newRow("only the first line counts") << "pw"
+                                                    << "x\npw\n"
+                                                    << 1 << "Wrong access password";
+        QTest::newRow("empty line") << "pw"
+                                    << "\npw\n"
+                                    << 1 << "must not be empty";
+        QTest::newRow("no input") << "pw"
+                                  << "" << 1 << "standard input ended";
+        QTest::newRow("Windows-1252 key bytes") << "caf\u00e9"
+                                                << "caf\u00e9\n"
+                                                << 0 << "";
+        QTest::newRow("outside Windows-1252") << "pw"
+                                              << "\u2713\n"
+                                              << 1 << "(U+2713)";
     }
     void passwordLines()
     {
@@ -304,7 +327,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         createVault(vaultBytes(1, createdWith.toLatin1().toStdString()));
-        const Result result = run({"list", m_file}, input.toStdString());
+        const Result result = run({ "list", m_file }, input.toStdString());
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
     }
@@ -313,9 +336,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("input");
-        QTest::newRow("create") << QStringList{"create", "--force"} << "\n";
-        QTest::newRow("passwd") << QStringList{"passwd"} << "pw\n\n";
-        QTest::newRow("passwd without a new line") << QStringList{"passwd"} << "pw\n";
+        QTest::newRow("create") << QStringList { "create", "--force" } << "\n";
+        QTest::newRow("passwd") << QStringList { "passwd" } << "pw\n\n";
+        QTest::newRow("passwd without a new line") << QStringList { "passwd" } << "pw\n";
     }
     void emptyNewPasswordIsRefused()
     {
@@ -323,7 +346,7 @@ private slots:
         QFETCH(QString, input);
         const QByteArray before = vaultBytes(1, "pw");
         createVault(before);
-        const Result result = run(QStringList{command.first(), m_file} + command.mid(1), input.toStdString());
+        const Result result = run(QStringList { command.first(), m_file } + command.mid(1), input.toStdString());
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.err.find("new access password") != std::string::npos);
         QCOMPARE(readBytes(m_file), before);
@@ -333,20 +356,20 @@ private slots:
     {
         const QByteArray before = vaultBytes(2, "pw");
         createVault(before);
-        const Result refused = run({"create", m_file}, "other\n");
+        const Result refused = run({ "create", m_file }, "other\n");
         QCOMPARE(refused.exitCode, 1);
         QVERIFY(refused.err.find("--force") != std::string::npos);
         QCOMPARE(readBytes(m_file), before);
 
-        QCOMPARE(run({"create", m_file, "--force"}, "other\n").exitCode, 0);
+        QCOMPARE(run({ "create", m_file, "--force" }, "other\n").exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), RecordSize);
-        QCOMPARE(run({"list", m_file, "--json"}, "other\n").out, std::string("[\n]\n"));
+        QCOMPARE(run({ "list", m_file, "--json" }, "other\n").out, std::string("[\n]\n"));
     }
 
     void fileWrittenElsewhereListsIntact()
     {
         createVault(readBytes(fixturePath()));
-        const Result listed = run({"list", m_file, "--json"}, std::string(FixturePassword) + "\n");
+        const Result listed = run({ "list", m_file, "--json" }, std::string(FixturePassword) + "\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(parsedArray(listed.out), fixtureRecords());
     }
@@ -357,7 +380,7 @@ private slots:
     {
         const QByteArray original = readBytes(fixturePath());
         createVault(original);
-        const Result added = run({"add", m_file, "--name", "new"}, std::string(FixturePassword) + "\n");
+        const Result added = run({ "add", m_file, "--name", "new" }, std::string(FixturePassword) + "\n");
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(added.out, "Added record 4 to " + m_file.toStdString() + ".\n");
         QCOMPARE(readBytes(m_file).left(original.size()), original);
@@ -369,19 +392,19 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QStringList() << "No command given";
-        QTest::newRow("unknown command") << QStringList{"remove", "f"} << "Unknown command \"remove\"";
-        QTest::newRow("no file") << QStringList{"list"} << "Usage: cardrel-tool list FILE";
-        QTest::newRow("one file too many") << QStringList{"export", "f", "g"} << "Usage: cardrel-tool export FILE";
-        QTest::newRow("no index") << QStringList{"show", "f"} << "Usage: cardrel-tool show FILE INDEX";
-        QTest::newRow("index not a number") << QStringList{"show", "f", "1x"} << "INDEX must be a whole number";
-        QTest::newRow("add without a name") << QStringList{"add", "f", "--login", "me"} << "--name TEXT";
-        QTest::newRow("add with an empty name") << QStringList{"add", "f", "--name", ""} << "--name TEXT";
-        QTest::newRow("option of another command") << QStringList{"list", "f", "--force"}
-                                                   << "--force does not belong to \"list\"";
-        QTest::newRow("option twice") << QStringList{"add", "f", "--name", "a", "--name", "b"}
+        QTest::newRow("unknown command") << QStringList { "remove", "f" } << "Unknown command \"remove\"";
+        QTest::newRow("no file") << QStringList { "list" } << "Usage: cardrel-tool list FILE";
+        QTest::newRow("one file too many") << QStringList { "export", "f", "g" } << "Usage: cardrel-tool export FILE";
+        QTest::newRow("no index") << QStringList { "show", "f" } << "Usage: cardrel-tool show FILE INDEX";
+        QTest::newRow("index not a number") << QStringList { "show", "f", "1x" } << "INDEX must be a whole number";
+        QTest::newRow("add without a name") << QStringList { "add", "f", "--login", "me" } << "--name TEXT";
+        QTest::newRow("add with an empty name") << QStringList { "add", "f", "--name", "" } << "--name TEXT";
+        QTest::newRow("option of another command")
+            << QStringList { "list", "f", "--force" } << "--force does not belong to \"list\"";
+        QTest::newRow("option twice") << QStringList { "add", "f", "--name", "a", "--name", "b" }
                                       << "--name is given more than once";
-        QTest::newRow("unknown option") << QStringList{"list", "f", "--jsn"} << "Unknown option 'jsn'";
-        QTest::newRow("option without its text") << QStringList{"add", "f", "--name"} << "Missing value after";
+        QTest::newRow("unknown option") << QStringList { "list", "f", "--jsn" } << "Unknown option 'jsn'";
+        QTest::newRow("option without its text") << QStringList { "add", "f", "--name" } << "Missing value after";
     }
     void commandLineErrorsExitWithUsage()
     {
@@ -397,7 +420,7 @@ private slots:
 
     void helpGoesToStandardOutput()
     {
-        const Result result = run({"--help"}, "");
+        const Result result = run({ "--help" }, "");
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.starts_with("Usage: cardrel-tool COMMAND FILE"));
         QCOMPARE(result.err, std::string());
@@ -406,8 +429,8 @@ private slots:
     void optionValuesMayBeginWithADash()
     {
         createVault(vaultBytes(0, "pw"));
-        QCOMPARE(run({"add", m_file, "--name", "-site-", "--password", "--x"}).exitCode, 0);
-        QCOMPARE(coreRecords(m_file, "pw").at(1), (cardrel::RecordFields{"-site-", "", "--x", ""}));
+        QCOMPARE(run({ "add", m_file, "--name", "-site-", "--password", "--x" }).exitCode, 0);
+        QCOMPARE(coreRecords(m_file, "pw").at(1), (cardrel::RecordFields { "-site-", "", "--x", "" }));
     }
 };
 

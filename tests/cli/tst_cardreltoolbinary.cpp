@@ -34,7 +34,7 @@ public:
     bool type(const QByteArray &text) const { return ::write(m_master, text.data(), text.size()) == text.size(); }
     bool echoes() const
     {
-        termios settings{};
+        termios settings {};
         return ::tcgetattr(m_slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
     }
     // Everything the terminal has shown so far.
@@ -74,8 +74,8 @@ private:
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {-1, {}, process.readAllStandardError()};
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+            return { -1, {}, process.readAllStandardError() };
+        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
     }
 
     // Starts the tool with the pseudo-terminal as its standard input.
@@ -105,17 +105,19 @@ private slots:
 
     void createAddListThroughPipes()
     {
-        QCOMPARE(run({"create", m_file}, "pw\n").exitCode, 0);
+        QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), RecordSize);
-        const Run added = run({"add", m_file, "--name", "Caf\u00e9", "--login", "me", "--notes", "a\r\n\"b\""}, "pw\n");
+        const Run added
+            = run({ "add", m_file, "--name", "Caf\u00e9", "--login", "me", "--notes", "a\r\n\"b\"" }, "pw\n");
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(added.err, QByteArray());
         QCOMPARE(readBytes(m_file).size(), 2 * RecordSize);
 
-        const Run listed = run({"list", m_file, "--json"}, "pw\r\n");
+        const Run listed = run({ "list", m_file, "--json" }, "pw\r\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(listed.err, QByteArray());
-        QCOMPARE(parsedArray(listed.out.toStdString()), QJsonArray{jsonRecord(1, "Caf\u00e9", "me", "", "a\r\n\"b\"")});
+        QCOMPARE(
+            parsedArray(listed.out.toStdString()), QJsonArray { jsonRecord(1, "Caf\u00e9", "me", "", "a\r\n\"b\"") });
     }
 
     void failuresExitOneAndWriteNothing_data()
@@ -130,7 +132,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         QVERIFY(writeBytes(m_file, file));
-        const Run added = run({"add", m_file, "--name", "x"}, "pw\n");
+        const Run added = run({ "add", m_file, "--name", "x" }, "pw\n");
         QCOMPARE(added.exitCode, 1);
         QCOMPARE(added.out, QByteArray());
         QVERIFY2(QString::fromUtf8(added.err).contains(message), added.err.constData());
@@ -139,7 +141,7 @@ private slots:
 
     void usageErrorExitsTwo()
     {
-        const Run result = run({"list"}, "");
+        const Run result = run({ "list" }, "");
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.contains("Usage: cardrel-tool list FILE"));
     }
@@ -148,10 +150,10 @@ private slots:
     {
         QVERIFY(writeBytes(m_file, readBytes(fixturePath())));
         const QByteArray password = QByteArray(FixturePassword) + '\n';
-        const Run json = run({"list", m_file, "--json"}, password);
+        const Run json = run({ "list", m_file, "--json" }, password);
         QCOMPARE(json.exitCode, 0);
         QCOMPARE(parsedArray(json.out.toStdString()), fixtureRecords());
-        const Run table = run({"list", m_file}, password);
+        const Run table = run({ "list", m_file }, password);
         QCOMPARE(table.exitCode, 0);
         QVERIFY2(QString::fromUtf8(table.out).contains(QStringLiteral("j\u00fcrgen.m\u00fcller")), table.out.data());
         QVERIFY(!table.out.contains("Pa\"ss"));
@@ -171,7 +173,7 @@ private slots:
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid());
         QProcess process;
-        startOnTerminal(process, terminal, {"create", m_file});
+        startOnTerminal(process, terminal, { "create", m_file });
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "New access password: "), 30000);
         QVERIFY(!terminal.echoes());
@@ -185,7 +187,7 @@ private slots:
         QVERIFY(terminal.echoes());
         QCOMPARE(QFile::exists(m_file), exitCode == 0);
         if (exitCode == 0)
-            QCOMPARE(run({"list", m_file}, "hunter2\n").exitCode, 0);
+            QCOMPARE(run({ "list", m_file }, "hunter2\n").exitCode, 0);
         else
             QVERIFY(QString::fromUtf8(err + process.readAllStandardError()).contains("differ"));
     }
@@ -196,7 +198,7 @@ private slots:
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid());
         QProcess process;
-        startOnTerminal(process, terminal, {"list", m_file});
+        startOnTerminal(process, terminal, { "list", m_file });
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
         QVERIFY(!terminal.echoes());

@@ -174,18 +174,20 @@ void TestNetGradient::bandsOfTheExamples_data()
     const QRgb pink = qRgb(255, 85, 85);
     const QRgb paler = qRgb(255, 170, 170);
     const QRgb white = qRgb(255, 255, 255);
-    QTest::newRow("4 bands left to right") << 10 << 4 << TNetGradient::fdLeftToRight << Red << White
-                                           << QList<QRgb>{red, red, red, pink, pink, paler, paler, paler, white, white};
-    QTest::newRow("4 bands right to left") << 10 << 4 << TNetGradient::fdRightToLeft << Red << White
-                                           << QList<QRgb>{white, white, white, paler, paler, pink, pink, pink, red, red};
+    QTest::newRow("4 bands left to right")
+        << 10 << 4 << TNetGradient::fdLeftToRight << Red << White
+        << QList<QRgb> { red, red, red, pink, pink, paler, paler, paler, white, white };
+    QTest::newRow("4 bands right to left")
+        << 10 << 4 << TNetGradient::fdRightToLeft << Red << White
+        << QList<QRgb> { white, white, white, paler, paler, pink, pink, pink, red, red };
     QTest::newRow("fewer pixels than bands") << 3 << 5 << TNetGradient::fdLeftToRight << Black << 0x646464u
-                                             << QList<QRgb>{qRgb(0, 0, 0), qRgb(50, 50, 50), qRgb(100, 100, 100)};
-    QTest::newRow("one band shows the begin colour") << 5 << 1 << TNetGradient::fdLeftToRight << Red << White
-                                                     << QList<QRgb>(5, red);
-    QTest::newRow("one band right to left shows the end colour") << 5 << 1 << TNetGradient::fdRightToLeft << Red
-                                                                 << White << QList<QRgb>(5, white);
+                                             << QList<QRgb> { qRgb(0, 0, 0), qRgb(50, 50, 50), qRgb(100, 100, 100) };
+    QTest::newRow("one band shows the begin colour")
+        << 5 << 1 << TNetGradient::fdLeftToRight << Red << White << QList<QRgb>(5, red);
+    QTest::newRow("one band right to left shows the end colour")
+        << 5 << 1 << TNetGradient::fdRightToLeft << Red << White << QList<QRgb>(5, white);
     QTest::newRow("falling colour") << 4 << 4 << TNetGradient::fdLeftToRight << White << Black
-                                    << QList<QRgb>{white, qRgb(170, 170, 170), qRgb(85, 85, 85), qRgb(0, 0, 0)};
+                                    << QList<QRgb> { white, qRgb(170, 170, 170), qRgb(85, 85, 85), qRgb(0, 0, 0) };
 }
 
 void TestNetGradient::bandsOfTheExamples()
@@ -234,8 +236,8 @@ void TestNetGradient::mainWindowBarHas64Bands()
     QCOMPARE(widths.size(), 64);
     QCOMPARE(widths.count(8), 39);
     QCOMPARE(widths.count(7), 25);
-    QCOMPARE(widths.mid(0, 3), (QList<int>{8, 7, 8}));
-    QCOMPARE(greens.mid(0, 13), (QList<int>{0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 45, 49}));
+    QCOMPARE(widths.mid(0, 3), (QList<int> { 8, 7, 8 }));
+    QCOMPARE(greens.mid(0, 13), (QList<int> { 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 45, 49 }));
     QCOMPARE(greens.last(), 255);
     int fives = 0;
     for (qsizetype band = 1; band < greens.size(); ++band) {

@@ -1,6 +1,6 @@
+#include "controls/UrlLabel.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeLinkOpener.h"
-#include "controls/UrlLabel.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -113,18 +113,26 @@ void TestUrlLabel::clickOpensUrlElseCaption_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("opened");
-    QTest::newRow("url") << "http://example.org/" << "example.org" << QStringList{"http://example.org/"};
-    QTest::newRow("mailto url, bare caption")
-        << "mailto:info@example.org" << "info@example.org" << QStringList{"mailto:info@example.org"};
-    QTest::newRow("empty url opens caption") << "" << "www.example.org" << QStringList{"www.example.org"};
-    QTest::newRow("blank url opens caption") << "   " << "www.example.org" << QStringList{"www.example.org"};
-    QTest::newRow("control characters are blank") << "\t\x01\r\n" << "caption" << QStringList{"caption"};
-    QTest::newRow("url keeps its spaces") << "  http://example.org/ " << "x" << QStringList{"  http://example.org/ "};
-    QTest::newRow("caption keeps its spaces") << "" << " www.example.org\t" << QStringList{" www.example.org\t"};
-    QTest::newRow("no-break space is not blank") << QString(QChar(0xA0)) << "caption"
-                                                 << QStringList{QString(QChar(0xA0))};
-    QTest::newRow("both blank") << " " << "  " << QStringList();
-    QTest::newRow("both empty") << "" << "" << QStringList();
+    QTest::newRow("url") << "http://example.org/"
+                         << "example.org" << QStringList { "http://example.org/" };
+    QTest::newRow("mailto url, bare caption") << "mailto:info@example.org"
+                                              << "info@example.org" << QStringList { "mailto:info@example.org" };
+    QTest::newRow("empty url opens caption") << ""
+                                             << "www.example.org" << QStringList { "www.example.org" };
+    QTest::newRow("blank url opens caption") << "   "
+                                             << "www.example.org" << QStringList { "www.example.org" };
+    QTest::newRow("control characters are blank") << "\t\x01\r\n"
+                                                  << "caption" << QStringList { "caption" };
+    QTest::newRow("url keeps its spaces") << "  http://example.org/ "
+                                          << "x" << QStringList { "  http://example.org/ " };
+    QTest::newRow("caption keeps its spaces") << ""
+                                              << " www.example.org\t" << QStringList { " www.example.org\t" };
+    QTest::newRow("no-break space is not blank")
+        << QString(QChar(0xA0)) << "caption" << QStringList { QString(QChar(0xA0)) };
+    QTest::newRow("both blank") << " "
+                                << "  " << QStringList();
+    QTest::newRow("both empty") << ""
+                                << "" << QStringList();
 }
 
 // Called from code on a label that was never shown, as the main window opens records' links.
@@ -152,7 +160,7 @@ void TestUrlLabel::mouseClickOpensTheLinkOnce()
 
     QTest::mouseClick(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(m_opener->opened(), QStringList{"http://example.org/"});
+    QCOMPARE(m_opener->opened(), QStringList { "http://example.org/" });
     QCOMPARE(fontColour(*m_label), QColor(0, 0, 255));
 
     // A double-click arrives as a click, then a double-click press and its release: one more open.

@@ -41,7 +41,7 @@ private slots:
         for (int byte = 0; byte < 256; ++byte) {
             const auto found = FieldCipher::alphabet().find(static_cast<char>(byte));
             QCOMPARE(cipherkernel::positionOf(static_cast<unsigned char>(byte)),
-                     found == std::string::npos ? -1 : static_cast<int>(found));
+                found == std::string::npos ? -1 : static_cast<int>(found));
         }
     }
 

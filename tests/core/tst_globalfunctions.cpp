@@ -9,9 +9,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << "/opt/cardrel" << "/opt/cardrel/";
-        QTest::newRow("already ends with one") << "/opt/cardrel/" << "/opt/cardrel/";
-        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("folder") << "/opt/cardrel"
+                                << "/opt/cardrel/";
+        QTest::newRow("already ends with one") << "/opt/cardrel/"
+                                               << "/opt/cardrel/";
+        QTest::newRow("root") << "/"
+                              << "/";
     }
     void trailingSeparator()
     {

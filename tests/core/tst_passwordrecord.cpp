@@ -23,7 +23,7 @@ PasswordRecord filledRecord()
 
 std::string bytesAt(const PasswordRecord &record, std::size_t offset, std::size_t length)
 {
-    return {reinterpret_cast<const char *>(record.bytes().data()) + offset, length};
+    return { reinterpret_cast<const char *>(record.bytes().data()) + offset, length };
 }
 
 } // namespace
@@ -34,12 +34,12 @@ private slots:
     void fieldsLieAtTheirOffsets()
     {
         PasswordRecord record = filledRecord();
-        record.setFields({"name", "lo", "pwd", "notes"});
+        record.setFields({ "name", "lo", "pwd", "notes" });
         QCOMPARE(bytesAt(record, 0, 5), std::string("name\0", 5));
         QCOMPARE(bytesAt(record, 701, 3), std::string("\x02lo"));
         QCOMPARE(bytesAt(record, 852, 4), std::string("\x03pwd"));
         QCOMPARE(bytesAt(record, 953, 6), std::string("notes\0", 6));
-        QCOMPARE(record.fields(), (RecordFields{"name", "lo", "pwd", "notes"}));
+        QCOMPARE(record.fields(), (RecordFields { "name", "lo", "pwd", "notes" }));
     }
 
     // A text replacing a longer one clears the rest of the old text, so no deciphered tail is saved
@@ -49,12 +49,12 @@ private slots:
         struct Field {
             std::size_t textStart, end, oldLength, newLength;
         };
-        const Field fields[] = {{0, 701, 11, 2}, {702, 852, 10, 1}, {853, 953, 13, 0}, {953, 1954, 10, 1}};
+        const Field fields[] = { { 0, 701, 11, 2 }, { 702, 852, 10, 1 }, { 853, 953, 13, 0 }, { 953, 1954, 10, 1 } };
         PasswordRecord record = filledRecord();
-        record.setFields({"a long name", "long login", "long password", "long notes"});
+        record.setFields({ "a long name", "long login", "long password", "long notes" });
         const auto before = record.bytes();
-        record.setFields({"ab", "c", "", "d"});
-        QCOMPARE(record.fields(), (RecordFields{"ab", "c", "", "d"}));
+        record.setFields({ "ab", "c", "", "d" });
+        QCOMPARE(record.fields(), (RecordFields { "ab", "c", "", "d" }));
         for (const Field &field : fields) {
             for (std::size_t i = field.textStart + field.newLength; i < field.textStart + field.oldLength; ++i)
                 QCOMPARE(record.bytes()[i], 0);
@@ -86,8 +86,8 @@ private slots:
         QFETCH(int, stored);
         // Each field is set to a long run of its own letter while the others hold one letter,
         // so a text reaching past its field would show in its neighbour.
-        RecordFields fields{"N", "L", "P", "O"};
-        std::string *texts[] = {&fields.name, &fields.login, &fields.password, &fields.notes};
+        RecordFields fields { "N", "L", "P", "O" };
+        std::string *texts[] = { &fields.name, &fields.login, &fields.password, &fields.notes };
         const char letter = texts[field]->front();
         *texts[field] = std::string(static_cast<std::size_t>(length), letter);
         PasswordRecord record = filledRecord();
@@ -126,10 +126,10 @@ private slots:
         FieldCipher cipher;
         cipher.setKey("Tr0ub4dor &3");
         PasswordRecord record = filledRecord();
-        record.setFields({"ClearText", "ClearText", "ClearText", "ClearText"});
+        record.setFields({ "ClearText", "ClearText", "ClearText", "ClearText" });
         record.transform(cipher);
         const std::string expected = cipher.transform("ClearText");
-        QCOMPARE(record.fields(), (RecordFields{expected, expected, expected, expected}));
+        QCOMPARE(record.fields(), (RecordFields { expected, expected, expected, expected }));
     }
 
     // Deciphering what was enciphered gives back every byte, the meaningless ones included.
@@ -139,7 +139,7 @@ private slots:
         PasswordRecord record;
         for (auto &byte : record.bytes())
             byte = static_cast<unsigned char>(random());
-        record.setFields({"name\r\n\"", std::string(150, 'l'), "p\xe9", "notes\r\nmore"});
+        record.setFields({ "name\r\n\"", std::string(150, 'l'), "p\xe9", "notes\r\nmore" });
         const auto before = record.bytes();
         FieldCipher cipher;
         cipher.setKey("key");

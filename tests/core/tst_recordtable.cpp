@@ -1,7 +1,7 @@
-#include "support/TestFiles.h"
 #include "core/FieldCipher.h"
 #include "core/IoError.h"
 #include "core/RecordTable.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -19,9 +19,9 @@ using cardrel::RecordTable;
 namespace {
 
 constexpr int RecordSize = 1954;
-const RecordFields Header{"ClearText", "ClearText", "ClearText", "ClearText"};
+const RecordFields Header { "ClearText", "ClearText", "ClearText", "ClearText" };
 // A record the table holds before a load, to show what the load did or did not change.
-const RecordFields Earlier{"earlier", "was", "here", "before"};
+const RecordFields Earlier { "earlier", "was", "here", "before" };
 
 // tests/data/written-elsewhere.dat was made by a separate encoder, not by this code: four
 // records under the access password "Tr0ub4dor &3", every byte after the texts random.
@@ -42,7 +42,7 @@ FieldCipher cipherFor(const std::string &password)
 RecordFields userRecord(int index)
 {
     const std::string n = std::to_string(index);
-    return {"site " + n, "user " + n, "secret " + n, "notes " + n + "\r\nsecond line"};
+    return { "site " + n, "user " + n, "secret " + n, "notes " + n + "\r\nsecond line" };
 }
 
 // A data file of `count` records (the header record and user records 1, 2, ...) under `cipher`.
@@ -60,7 +60,7 @@ QByteArray fileOfRecords(int count, const FieldCipher &cipher)
 
 unsigned permissionsOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(local(path).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
@@ -81,7 +81,7 @@ private:
     void expectFileUnchanged(const QByteArray &before)
     {
         QCOMPARE(readBytes(m_path), before);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cardrel.dat"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Cardrel.dat" });
     }
 
     // The load opens its file for writing too, so it reads a copy of the fixture.
@@ -125,13 +125,14 @@ private slots:
         QVERIFY(table.loadDataFile(copyOfFixture(), cipherFor(FixturePassword), {}));
         QCOMPARE(table.recordCount(), 4);
         QVERIFY(table.headerCheck());
-        QCOMPARE(table.getRecord(1), (RecordFields{"https://www.example.com/login?next=\"home\"", "j\xfcrgen.m\xfcller",
-                                                   "Pa\"ss\x80w\xf6rd",
-                                                   "Line one\r\nLine \x93two\x94 \x97 caf\xe9\r\n\t\"quoted\" and "
-                                                   "\\ backslash"}));
-        QCOMPARE(table.getRecord(2), (RecordFields{"\xc4rzte\x89 \x8cuvre \xa9", "", "\xdf", ""}));
-        QCOMPARE(table.getRecord(3), (RecordFields{std::string(700, 'N'), std::string(150, 'L'),
-                                                   std::string(100, 'P'), std::string(1000, 'n')}));
+        QCOMPARE(table.getRecord(1),
+            (RecordFields { "https://www.example.com/login?next=\"home\"", "j\xfcrgen.m\xfcller", "Pa\"ss\x80w\xf6rd",
+                "Line one\r\nLine \x93two\x94 \x97 caf\xe9\r\n\t\"quoted\" and "
+                "\\ backslash" }));
+        QCOMPARE(table.getRecord(2), (RecordFields { "\xc4rzte\x89 \x8cuvre \xa9", "", "\xdf", "" }));
+        QCOMPARE(table.getRecord(3),
+            (RecordFields {
+                std::string(700, 'N'), std::string(150, 'L'), std::string(100, 'P'), std::string(1000, 'n') }));
     }
 
     void wrongPasswordFailsOnlyTheHeaderCheck()
@@ -196,13 +197,14 @@ private slots:
     {
         RecordTable table;
         table.setRecord(0, Header);
-        table.setRecord(1,
-                        {std::string(800, 'n'), std::string(151, 'l'), std::string(101, 'p'), std::string(1200, 'o')});
+        table.setRecord(
+            1, { std::string(800, 'n'), std::string(151, 'l'), std::string(101, 'p'), std::string(1200, 'o') });
         QVERIFY(table.saveDataFile(local(m_path), 1, m_cipher));
         RecordTable reader;
         QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
-        QCOMPARE(reader.getRecord(1), (RecordFields{std::string(700, 'n'), std::string(150, 'l'),
-                                                    std::string(100, 'p'), std::string(1000, 'o')}));
+        QCOMPARE(reader.getRecord(1),
+            (RecordFields {
+                std::string(700, 'n'), std::string(150, 'l'), std::string(100, 'p'), std::string(1000, 'o') }));
     }
 
     void headerCheck_data()
@@ -216,13 +218,12 @@ private slots:
                                   << QByteArray("ClearText") << true;
         QTest::newRow("password and notes not examined")
             << QByteArray("ClearText") << QByteArray("ClearText") << QByteArray("x") << QByteArray() << true;
-        QTest::newRow("login in lower case")
-            << QByteArray("ClearText") << QByteArray("cleartext") << QByteArray("ClearText")
-            << QByteArray("ClearText") << false;
+        QTest::newRow("login in lower case") << QByteArray("ClearText") << QByteArray("cleartext")
+                                             << QByteArray("ClearText") << QByteArray("ClearText") << false;
         QTest::newRow("name in lower case")
             << QByteArray("cleartext") << QByteArray("ClearText") << QByteArray() << QByteArray() << false;
-        QTest::newRow("name one longer")
-            << QByteArray("ClearTexts") << QByteArray("ClearText") << QByteArray() << QByteArray() << false;
+        QTest::newRow("name one longer") << QByteArray("ClearTexts") << QByteArray("ClearText") << QByteArray()
+                                         << QByteArray() << false;
         QTest::newRow("login one shorter")
             << QByteArray("ClearText") << QByteArray("ClearTex") << QByteArray() << QByteArray() << false;
     }
@@ -234,7 +235,7 @@ private slots:
         QFETCH(QByteArray, notes);
         QFETCH(bool, passes);
         RecordTable table;
-        table.setRecord(0, {name.toStdString(), login.toStdString(), password.toStdString(), notes.toStdString()});
+        table.setRecord(0, { name.toStdString(), login.toStdString(), password.toStdString(), notes.toStdString() });
         QVERIFY(table.saveDataFile(local(m_path), 0, m_cipher));
         RecordTable reader;
         QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
@@ -257,7 +258,7 @@ private slots:
         QStringList reports;
         const auto report = [&](const std::string &message) { reports << QString::fromStdString(message); };
         QVERIFY(!table.loadDataFile(local(m_path), m_cipher, report));
-        QCOMPARE(reports, QStringList{"The file you are trying to open does not exist."});
+        QCOMPARE(reports, QStringList { "The file you are trying to open does not exist." });
         QCOMPARE(table.getRecord(0), Earlier);
         QCOMPARE(table.recordCount(), 0);
         QVERIFY(!QFile::exists(m_path));

@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "core/SafeFile.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -15,7 +15,7 @@ namespace {
 
 std::span<const unsigned char> asBytes(const QByteArray &bytes)
 {
-    return {reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+    return { reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<std::size_t>(bytes.size()) };
 }
 
 enum class Outcome { Replaced, Refused, NoOrdinaryUser };
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(readBytes(m_path), m_new);
         QVERIFY(SafeFile().replace(local(m_path), asBytes(QByteArray("short"))));
         QCOMPARE(readBytes(m_path), QByteArray("short"));
-        QCOMPARE(filesInFolder(), QStringList{"Cardrel.dat"});
+        QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
 
     // A symbolic link to the data file (say, into a synchronised folder) stays a link.
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0444), 0);
         QCOMPARE(replaceAsOrdinaryUser(m_path, m_new), Outcome::Refused);
         QCOMPARE(readBytes(m_path), m_old);
-        QCOMPARE(filesInFolder(), QStringList{"Cardrel.dat"});
+        QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
 
     void failureLeavesTheOldContent_data()
@@ -100,7 +100,7 @@ private slots:
         QFETCH(int, failAfter);
         QVERIFY(!SafeFile(failingAfter(static_cast<std::size_t>(failAfter))).replace(local(m_path), asBytes(m_new)));
         QCOMPARE(readBytes(m_path), m_old);
-        QCOMPARE(filesInFolder(), QStringList{"Cardrel.dat"});
+        QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
 
     // The process dies part way through the write (no clean-up runs at all): the data file still

@@ -60,11 +60,9 @@ private slots:
         QTest::addColumn<QString>("unencodable");
         QTest::newRow("all encodable") << QString("caf\u00e9 \u20ac \u201cok\u201d\r\n\"") << QString();
         QTest::newRow("Greek") << QString("\u03b1\u03b2\u03b1 abc") << QString("\u03b1\u03b2");
-        QTest::newRow("C1 control with a character of its own")
-            << QString("x\u0080y") << QString("\u0080");
-        QTest::newRow("emoji beyond the first plane")
-            << QString::fromUtf8("key \xf0\x9f\x94\x91 and \xe6\x97\xa5")
-            << QString::fromUtf8("\xf0\x9f\x94\x91\xe6\x97\xa5");
+        QTest::newRow("C1 control with a character of its own") << QString("x\u0080y") << QString("\u0080");
+        QTest::newRow("emoji beyond the first plane") << QString::fromUtf8("key \xf0\x9f\x94\x91 and \xe6\x97\xa5")
+                                                      << QString::fromUtf8("\xf0\x9f\x94\x91\xe6\x97\xa5");
     }
     void unencodableTextIsRefused()
     {

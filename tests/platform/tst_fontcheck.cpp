@@ -46,7 +46,7 @@ private slots:
 
     void fontFromTheFoldersAddedAndReleased()
     {
-        FontCheck check({m_empty.path(), m_withFont.path()});
+        FontCheck check({ m_empty.path(), m_withFont.path() });
         check.check();
         QVERIFY(check.fontAdded());
         QVERIFY(tahomaKnown());
@@ -65,7 +65,7 @@ private slots:
     void nothingFound()
     {
         QFETCH(QString, folder);
-        FontCheck check({folder});
+        FontCheck check({ folder });
         check.check();
         QCOMPARE(check.fontAdded(), m_knownBefore);
         QCOMPARE(tahomaKnown(), m_knownBefore);
@@ -76,9 +76,9 @@ private slots:
     // A check that found Tahoma already there has nothing to release, even when it could have added it.
     void releaseOnlyWhatThisCheckAdded()
     {
-        FontCheck first({m_withFont.path()});
+        FontCheck first({ m_withFont.path() });
         first.check();
-        FontCheck second({m_withFont.path()});
+        FontCheck second({ m_withFont.path() });
         second.check();
         QVERIFY(second.fontAdded());
         second.release();
@@ -89,7 +89,7 @@ private slots:
 
     void checkedTwiceReleasedOnce()
     {
-        FontCheck check({m_withFont.path()});
+        FontCheck check({ m_withFont.path() });
         check.check();
         check.check();
         check.release();

@@ -69,7 +69,8 @@ private:
                                    << QStringLiteral("Error: ") + missing << int(QMessageBox::Critical);
         QTest::newRow("error kind") << MessageBoxes::Kind::ErrorKind << LockoutText << "Error" << LockoutText
                                     << int(QMessageBox::Critical);
-        QTest::newRow("plain") << MessageBoxes::Kind::Plain << "Record saved." << "Orvantic Cardrel"
+        QTest::newRow("plain") << MessageBoxes::Kind::Plain << "Record saved."
+                               << "Orvantic Cardrel"
                                << "Record saved." << int(QMessageBox::NoIcon);
     }
 
@@ -181,8 +182,8 @@ private slots:
             dialog->setTextValue(QStringLiteral("new text"));
             accept ? dialog->accept() : dialog->reject();
         });
-        const auto answer = MessageBoxes::inputPrompt(QStringLiteral("Rename"), QStringLiteral("Name:"),
-                                                      QStringLiteral("old text"));
+        const auto answer
+            = MessageBoxes::inputPrompt(QStringLiteral("Rename"), QStringLiteral("Name:"), QStringLiteral("old text"));
         QCOMPARE(answer, expected);
         QCOMPARE(seenTitle, QStringLiteral("Rename"));
         QCOMPARE(seenLabel, QStringLiteral("Name:"));

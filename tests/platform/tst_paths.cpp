@@ -27,9 +27,12 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << "/opt/cardrel" << "/opt/cardrel/Cardrel.dat";
-        QTest::newRow("folder with separator") << "/opt/cardrel/" << "/opt/cardrel/Cardrel.dat";
-        QTest::newRow("root") << "/" << "/Cardrel.dat";
+        QTest::newRow("folder") << "/opt/cardrel"
+                                << "/opt/cardrel/Cardrel.dat";
+        QTest::newRow("folder with separator") << "/opt/cardrel/"
+                                               << "/opt/cardrel/Cardrel.dat";
+        QTest::newRow("root") << "/"
+                              << "/Cardrel.dat";
         QTest::newRow("blanks and accents")
             << QStringLiteral("/home/z\u00f6e/My Apps") << QStringLiteral("/home/z\u00f6e/My Apps/Cardrel.dat");
     }

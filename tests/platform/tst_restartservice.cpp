@@ -1,6 +1,6 @@
+#include "platform/RestartService.h"
 #include "support/FakeRestartService.h"
 #include "support/PrivateSystemBus.h"
-#include "platform/RestartService.h"
 
 #include <QProcess>
 #include <QTest>
@@ -28,7 +28,7 @@ private slots:
         {
             FakeRestartService fake;
             RestartService::instance().requestRestart(LockoutMessage);
-            QCOMPARE(fake.requests(), QStringList{LockoutMessage});
+            QCOMPARE(fake.requests(), QStringList { LockoutMessage });
         }
         QVERIFY(dynamic_cast<LogindRestartService *>(&RestartService::instance()));
     }
@@ -39,7 +39,7 @@ private slots:
     {
         QTest::addColumn<Bus>("bus");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("login service answers") << Bus::WithStandIn << QStringList{QStringLiteral("Reboot(false)")};
+        QTest::newRow("login service answers") << Bus::WithStandIn << QStringList { QStringLiteral("Reboot(false)") };
         QTest::newRow("no login service") << Bus::WithoutService << QStringList();
         QTest::newRow("bus not started") << Bus::None << QStringList();
     }
@@ -53,7 +53,7 @@ private slots:
         QProcess requester;
         requester.setProcessEnvironment(privateBus.environment());
         requester.setProcessChannelMode(QProcess::ForwardedChannels);
-        requester.start(QStringLiteral(CARDREL_RESTART_REQUESTER), {LockoutMessage});
+        requester.start(QStringLiteral(CARDREL_RESTART_REQUESTER), { LockoutMessage });
         QVERIFY(requester.waitForFinished(15000));
         QCOMPARE(requester.exitStatus(), QProcess::NormalExit);
         QCOMPARE(requester.exitCode(), 0);

@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, keyPath);
         QFETCH(bool, expected);
         const auto setting = std::find_if(Settings::All.begin(), Settings::All.end(),
-                                          [&](const BoolSetting &s) { return name == QLatin1String(s.name); });
+            [&](const BoolSetting &s) { return name == QLatin1String(s.name); });
         QVERIFY(setting != Settings::All.end());
         QCOMPARE(QString::fromLatin1(setting->keyPath), keyPath);
         QCOMPARE(setting->defaultValue, expected);
@@ -148,7 +148,7 @@ private slots:
         QFETCH(int, reads);
         storeText(optionsKey(QStringLiteral("UseFade")), text);
         const SettingsStore store(iniPath());
-        for (const bool defaultValue : {false, true}) {
+        for (const bool defaultValue : { false, true }) {
             const bool expected = reads == Default ? defaultValue : reads == On;
             QCOMPARE(store.readBool(QStringLiteral("UseFade"), defaultValue), expected);
         }
@@ -176,8 +176,8 @@ private slots:
         QFETCH(QByteArray, line);
         writeRawIni("[Software]\nOrvantic\\Cardrel\\CopyPassword=" + line + '\n');
         const SettingsStore store(iniPath());
-        verifyThrows([&] { store.readBool(QStringLiteral("CopyPassword"), false); },
-                     "Invalid data type for 'CopyPassword'");
+        verifyThrows(
+            [&] { store.readBool(QStringLiteral("CopyPassword"), false); }, "Invalid data type for 'CopyPassword'");
     }
 
     void keyPathsAreDistinct()
@@ -232,12 +232,14 @@ private slots:
         blocker.close();
         SettingsStore store(iniPath());
         QCOMPARE(store.readBool(QStringLiteral("UseSounds"), true), true);
-        verifyThrows([&] {
-            if (viewerPath)
-                store.recordViewerPath(QStringLiteral("/opt/cardrel/cardrel"));
-            else
-                store.write(Settings::UseSounds, false);
-        }, expected.toUtf8().constData());
+        verifyThrows(
+            [&] {
+                if (viewerPath)
+                    store.recordViewerPath(QStringLiteral("/opt/cardrel/cardrel"));
+                else
+                    store.write(Settings::UseSounds, false);
+            },
+            expected.toUtf8().constData());
     }
 
     void readOnlyStoreRaises()
@@ -267,7 +269,7 @@ private slots:
         SettingsStore(iniPath()).recordViewerPath(path);
         const QSettings settings(iniPath(), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("Software/Orvantic/ViewerPath")), QVariant(path));
-        QCOMPARE(settings.allKeys(), QStringList{QStringLiteral("Software/Orvantic/ViewerPath")});
+        QCOMPARE(settings.allKeys(), QStringList { QStringLiteral("Software/Orvantic/ViewerPath") });
     }
 };
 

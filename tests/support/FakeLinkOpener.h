@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/Installed.h"
 #include "platform/LinkOpener.h"
+#include "support/Installed.h"
 
 #include <QStringList>
 

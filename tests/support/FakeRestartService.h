@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/Installed.h"
 #include "platform/RestartService.h"
+#include "support/Installed.h"
 
 #include <QStringList>
 

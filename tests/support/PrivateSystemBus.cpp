@@ -94,8 +94,9 @@ bool PrivateSystemBus::startDaemon()
         return false;
     }
     config.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configPath,
-                                                    QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--config-file=") + configPath, QStringLiteral("--print-address"),
+            QStringLiteral("--nofork") });
     m_address = firstLine(m_daemon);
     return !m_address.isEmpty() || fail(QStringLiteral("dbus-daemon"), m_daemon);
 }
@@ -103,14 +104,14 @@ bool PrivateSystemBus::startDaemon()
 bool PrivateSystemBus::startStandIn()
 {
     m_standIn.setProcessEnvironment(environment());
-    m_standIn.start(QStringLiteral(CARDREL_LOGIN1_STANDIN), {recordFile()});
+    m_standIn.start(QStringLiteral(CARDREL_LOGIN1_STANDIN), { recordFile() });
     return firstLine(m_standIn) == QLatin1String("ready") || fail(QStringLiteral("the login1 stand-in"), m_standIn);
 }
 
 bool PrivateSystemBus::fail(const QString &what, QProcess &process)
 {
     m_error = what + QStringLiteral(" did not start: ") + process.errorString() + u' '
-              + QString::fromLocal8Bit(process.readAllStandardError());
+        + QString::fromLocal8Bit(process.readAllStandardError());
     return false;
 }
 

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace testfiles {
 
@@ -42,7 +42,7 @@ inline cardrel::SafeFile::WriteCall failingAfter(std::size_t limit, std::size_t 
 {
     auto passed = std::make_shared<std::size_t>(0);
     return [=](int fd, const void *data, std::size_t size) -> ssize_t {
-        const std::size_t allowed = std::min({size, chunk, limit - *passed});
+        const std::size_t allowed = std::min({ size, chunk, limit - *passed });
         if (allowed == 0) {
             errno = ENOSPC;
             return -1;
@@ -60,7 +60,7 @@ inline QByteArray vaultBytes(const std::vector<cardrel::RecordFields> &records, 
     cardrel::FieldCipher cipher;
     cipher.setKey(password);
     QByteArray bytes;
-    std::vector<cardrel::RecordFields> all{{"ClearText", "ClearText", "ClearText", "ClearText"}};
+    std::vector<cardrel::RecordFields> all { { "ClearText", "ClearText", "ClearText", "ClearText" } };
     all.insert(all.end(), records.begin(), records.end());
     for (const cardrel::RecordFields &fields : all) {
         cardrel::PasswordRecord record;
@@ -77,7 +77,7 @@ inline QByteArray vaultBytes(int userRecords, const std::string &password)
     std::vector<cardrel::RecordFields> records;
     for (int i = 1; i <= userRecords; ++i) {
         const std::string n = std::to_string(i);
-        records.push_back({"site " + n, "user " + n, "secret " + n, "notes " + n});
+        records.push_back({ "site " + n, "user " + n, "secret " + n, "notes " + n });
     }
     return vaultBytes(records, password);
 }

@@ -19,8 +19,7 @@ int main(int argc, char *argv[])
     }
     cardrel::Login1StandIn manager(QString::fromLocal8Bit(argv[1]));
     QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager,
-                            QDBusConnection::ExportScriptableSlots)
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager, QDBusConnection::ExportScriptableSlots)
         || !bus.registerService(QStringLiteral("org.freedesktop.login1"))) {
         std::fprintf(stderr, "cannot own org.freedesktop.login1: %s\n", qPrintable(bus.lastError().message()));
         return 1;
