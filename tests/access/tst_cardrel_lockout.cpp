@@ -1,5 +1,6 @@
 #include "core/Vault.h"
 #include "support/PrivateSystemBus.h"
+#include "support/TestFiles.h"
 #include "support/VirtualDisplay.h"
 
 #include <QDeadlineTimer>
@@ -35,9 +36,8 @@ void TestCardrelLockout::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     // The data file lives beside the executable, so the executable goes where the test may write.
-    m_program = m_folder.filePath(QStringLiteral("cardrel"));
-    QVERIFY(QFile::copy(QStringLiteral(CARDREL_BINARY), m_program));
-    QVERIFY(QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_program = testfiles::copyOfProgram(QStringLiteral(CARDREL_BINARY), m_folder.path());
+    QVERIFY(!m_program.isEmpty());
 
     Vault creator;
     creator.cipher.setKey("chosen");

@@ -58,9 +58,8 @@ private:
 void TestCardrelMainWindow::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    m_program = m_folder.filePath(QStringLiteral("cardrel"));
-    QVERIFY(QFile::copy(QStringLiteral(CARDREL_BINARY), m_program));
-    QVERIFY(QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_program = testfiles::copyOfProgram(QStringLiteral(CARDREL_BINARY), m_folder.path());
+    QVERIFY(!m_program.isEmpty());
     m_dataFile = m_folder.filePath(QStringLiteral("Cardrel.dat"));
     QVERIFY(testfiles::writeBytes(m_dataFile, testfiles::vaultBytes(3, Password.toStdString())));
     QVERIFY2(m_display.start(), qPrintable(m_display.error()));

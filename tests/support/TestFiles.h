@@ -31,6 +31,16 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// A copy of the program in `folder`, where the test may write the data file beside it; the copy's
+// path, or nothing when it could not be made.
+inline QString copyOfProgram(const QString &program, const QString &folder)
+{
+    const QString copy = folder + QStringLiteral("/cardrel");
+    const bool made = QFile::copy(program, copy)
+        && QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return made ? copy : QString();
+}
+
 inline std::string local(const QString &path)
 {
     return path.toStdString();
