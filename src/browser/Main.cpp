@@ -1,12 +1,16 @@
 #include "browser/Main.h"
 #include "ui_Main.h"
 
+#include "browser/About.h"
+#include "browser/HelpWindow.h"
 #include "browser/Pictures.h"
+#include "browser/hidecardrel.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/AnsiText.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/EditGuard.h"
 #include "platform/FontCheck.h"
@@ -16,8 +20,10 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Ticker.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 namespace cardrel {
@@ -25,6 +31,7 @@ namespace cardrel {
 const QString TMainfrm::FontMissingText
     = QStringLiteral("The font \"Tahoma\" could not be located on your system.\r\n\r\nIt is highly recommended that "
                      "you install the font.");
+const QString TMainfrm::TrayTip = QStringLiteral("Double-Click to open Cardrel");
 const QString TMainfrm::CapacityText
     = QStringLiteral("Cardrel keeps at most 300 records, and this file holds 300 already.\r\n\r\n"
                      "Please delete a record you no longer need before adding a new one.");
@@ -81,6 +88,7 @@ TMainfrm::TMainfrm(Vault &vault, SettingsStore &settings, FontCheck &fonts, Prog
     , m_fonts(fonts)
     , m_programEnd(programEnd)
     , m_timer(TickerSource::instance().create())
+    , m_tray(TraySource::instance().create())
 {
     m_ui->setupUi(this);
     // WMGetMinMaxInfo: the window has one size only.
@@ -159,11 +167,21 @@ void TMainfrm::connectHandlers()
               { m_ui->Nextbtn, &TMainfrm::NextbtnClick }, { m_ui->Lastbtn, &TMainfrm::LastbtnClick },
               { m_ui->Addbtn, &TMainfrm::AddbtnClick }, { m_ui->Deletebtn, &TMainfrm::DeletebtnClick },
               { m_ui->SpeedButton1, &TMainfrm::SpeedButton1Click },
-              { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click } };
+              { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click }, { m_ui->Copybtn, &TMainfrm::CopybtnClick } };
     for (const auto &[button, handler] : buttons)
         connect(button, &QAbstractButton::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
-    for (THyperLabel *link : { m_ui->Exitbtn, m_ui->Image4 })
-        connect(link, &THyperLabel::clicked, this, guarded([this] { ExitbtnClick(); }));
+    const std::pair<THyperLabel *, void (TMainfrm::*)()> links[] = { { m_ui->Exitbtn, &TMainfrm::ExitbtnClick },
+        { m_ui->Image4, &TMainfrm::ExitbtnClick }, { m_ui->Hidebtn, &TMainfrm::HidebtnClick },
+        { m_ui->Image3, &TMainfrm::HidebtnClick }, { m_ui->openURLbtn, &TMainfrm::openURLbtnClick },
+        { m_ui->aboutbtn, &TMainfrm::aboutbtnClick }, { m_ui->Helpbtn, &TMainfrm::HelpbtnClick } };
+    for (const auto &[link, handler] : links)
+        connect(link, &THyperLabel::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
+    connect(m_tray.get(), &TrayIcon::clicked, this,
+        [this](TrayIcon::Click click) { guarded([this, click] { WMTrayNotify(click); })(); });
+    // The desktop session may end while the window is hidden: the records are saved then too, and the
+    // icon goes with the program.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainfrm::sessionEnding);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RemoveTrayIcon(); });
     connect(m_ui->url, &QLineEdit::textChanged, this, guarded([this] { urlChange(); }));
     connect(m_ui->login, &QLineEdit::textChanged, this, guarded([this] { loginChange(); }));
     connect(m_ui->password, &QLineEdit::textChanged, this, guarded([this] { passwordChange(); }));
@@ -217,6 +235,7 @@ void TMainfrm::FormShow()
 void TMainfrm::FormDestroy()
 {
     m_timer->stop();
+    RemoveTrayIcon();
     if (m_created)
         saveList();
     if (soundsOn())
@@ -239,7 +258,7 @@ void TMainfrm::Timer1Timer()
 void TMainfrm::saveList()
 {
     if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), isVisible() ? this : nullptr);
+        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), this);
 }
 
 void TMainfrm::showItem(int index)
@@ -314,6 +333,8 @@ void TMainfrm::DeletebtnClick()
 void TMainfrm::urlChange()
 {
     editChanged(&RecordFields::name, *m_ui->url);
+    if (m_list.hasCurrent())
+        m_ui->openURLbtn->setVisible(IsURL(m_list.current().name));
 }
 
 void TMainfrm::loginChange()
@@ -360,6 +381,120 @@ void TMainfrm::SpeedButton2Click()
 void TMainfrm::ExitbtnClick()
 {
     close();
+}
+
+void TMainfrm::openURLbtnClick()
+{
+    if (m_settings.read(Settings::CopyPassword))
+        copyPassword();
+    m_ui->UrlLabel1->setURL(m_ui->url->text());
+    m_ui->UrlLabel1->click();
+}
+
+void TMainfrm::CopybtnClick()
+{
+    m_ui->password->selectAll();
+    copyPassword();
+    m_ui->password->setCursorPosition(0);
+}
+
+// The whole password, as the edit box's copy command puts a selection: an empty one leaves the
+// clipboard as it was.
+void TMainfrm::copyPassword()
+{
+    if (!m_ui->password->text().isEmpty())
+        Clipboard::instance().setText(m_ui->password->text());
+}
+
+void TMainfrm::HidebtnClick()
+{
+    // The notice runs an event loop of its own, in which a minimise must not start a second hiding.
+    const QScopedValueRollback hiding(m_hiding, true);
+    // Without a notification area there would be no way back: the window only minimises then.
+    if (!m_tray->isAvailable()) {
+        showMinimized();
+        return;
+    }
+    if (!m_settings.read(Settings::NoReminder)) {
+        TCardrelHiddenfrm notice(m_settings, this);
+        notice.exec();
+    }
+    if (AddTrayIcon())
+        hide();
+    else
+        showMinimized();
+}
+
+// True when the icon is really on the desktop; a refused icon is taken away again.
+bool TMainfrm::AddTrayIcon()
+{
+    m_tray->show(Pictures::programIcon(), TrayTip);
+    if (m_tray->isShown())
+        return true;
+    RemoveTrayIcon();
+    return false;
+}
+
+void TMainfrm::RemoveTrayIcon()
+{
+    m_tray->hide();
+}
+
+bool TMainfrm::hiddenToTray() const
+{
+    return !isVisible() && m_tray->isShown();
+}
+
+void TMainfrm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Taken up once the minimise has settled: the desktop may still be reporting the state it left.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_hiding)
+        QMetaObject::invokeMethod(this, guarded([this] { AppMinimize(); }), Qt::QueuedConnection);
+}
+
+void TMainfrm::AppMinimize()
+{
+    // Where there is no notification area the window stays minimised, in reach on the taskbar.
+    if (!isMinimized() || !m_tray->isAvailable() || m_hiding)
+        return;
+    // Back from the minimised state first, so that the notice has a window to stand over.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    HidebtnClick();
+}
+
+void TMainfrm::WMTrayNotify(TrayIcon::Click click)
+{
+    if (click == TrayIcon::Click::DoubleClick || click == TrayIcon::Click::RightPress)
+        RestoreFromTray();
+}
+
+void TMainfrm::RestoreFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    RemoveTrayIcon();
+}
+
+void TMainfrm::sessionEnding(QSessionManager &)
+{
+    if (m_created)
+        guarded([this] { saveList(); })();
+    RemoveTrayIcon();
+}
+
+void TMainfrm::aboutbtnClick()
+{
+    TAboutfrm about(this);
+    about.exec();
+}
+
+void TMainfrm::HelpbtnClick()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showContents(Paths::helpFilePath());
 }
 
 } // namespace cardrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WorkingList.h"
+#include "platform/TrayIcon.h"
 
 #include <QScopedPointer>
 #include <QWidget>
@@ -12,12 +13,14 @@ class TMainfrm;
 }
 
 class QLineEdit;
+class QSessionManager;
 
 namespace cardrel {
 
 class FontCheck;
 class ProgramEnd;
 class SettingsStore;
+class HelpWindow;
 class Ticker;
 struct Vault;
 
@@ -29,6 +32,7 @@ class TMainfrm : public QWidget {
 public:
     static const QString FontMissingText;
     static const QString CapacityText;
+    static const QString TrayTip;
     static constexpr int AutosaveInterval = 300000;
     static constexpr int MaxNameLength = 700;
     static constexpr int MaxNotesLength = 1000;
@@ -55,10 +59,20 @@ public:
     void SpeedButton2Click();
     void ExitbtnClick();
     void Timer1Timer();
+    void openURLbtnClick();
+    void CopybtnClick();
+    void HidebtnClick();
+    void RestoreFromTray();
+    void aboutbtnClick();
+    void HelpbtnClick();
+    // Whether the window is hidden to the notification area.
+    bool hiddenToTray() const;
+    HelpWindow *helpWindow() const { return m_help; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setLook();
@@ -75,6 +89,12 @@ private:
     void showItem(int index);
     void setNavigation();
     void saveList();
+    void AppMinimize();
+    void WMTrayNotify(TrayIcon::Click click);
+    bool AddTrayIcon();
+    void RemoveTrayIcon();
+    void copyPassword();
+    void sessionEnding(QSessionManager &manager);
     bool soundsOn() const;
 
     const QScopedPointer<Ui::TMainfrm> m_ui;
@@ -84,8 +104,11 @@ private:
     ProgramEnd &m_programEnd;
     WorkingList m_list;
     std::unique_ptr<Ticker> m_timer;
+    std::unique_ptr<TrayIcon> m_tray;
+    HelpWindow *m_help = nullptr;
     bool m_created = false;
     bool m_shown = false;
+    bool m_hiding = false;
 };
 
 } // namespace cardrel

@@ -1,5 +1,6 @@
 #include "browser/Pictures.h"
 
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 
@@ -20,6 +22,12 @@ const QColor White(0xFF, 0xFF, 0xFF);
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor DarkGrey(0x40, 0x40, 0x40);
 const QColor Gold(0xE0, 0xB0, 0x00);
+
+// The classic grey desktop panel the tray picture shows, with its shadow edge, and a grey for other programs'
+// status icons that keeps them behind the program's own.
+const QColor PanelFace(0xD4, 0xD0, 0xC8);
+const QColor PanelShadow(0x80, 0x80, 0x80);
+const QColor StatusGrey(0x70, 0x70, 0x70);
 
 // A picture is drawn on a square grid of cells; at the picture's natural size one cell is one pixel,
 // so edges placed on whole cells fall on pixel edges and stay crisp.
@@ -263,32 +271,151 @@ qreal outlineWidth(int size)
     return qMax(1, qRound(size / 32.0));
 }
 
+qreal usableRatio(qreal ratio)
+{
+    return ratio > 0 && qIsFinite(ratio) ? ratio : 1.0;
+}
+
+// An image of size * ratio device pixels, null when the size is empty or more than memory or QImage can hold.
+QImage blankImage(QSize size, qreal ratio, QImage::Format format)
+{
+    if (size.isEmpty())
+        return {};
+    const qreal width = size.width() * ratio;
+    const qreal height = size.height() * ratio;
+    constexpr qreal largest = std::numeric_limits<int>::max();
+    if (width >= largest || height >= largest)
+        return {};
+    return QImage(qMax(1, qRound(width)), qMax(1, qRound(height)), format);
+}
+
+QPixmap toPixmap(const QImage &image, qreal ratio)
+{
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// The tray picture is laid out on the notice's 132 x 27 grid, one cell to a pixel there.
+constexpr QSize TrayCells(132, 27);
+const QRectF TrayWell(16, 3, 114, 22);
+const QRectF ProgramSlot(54, 6, 16, 16); // centred on column 62, where the notice's line comes down
+const QRectF ProgramHighlight = ProgramSlot.adjusted(-1, -1, 1, 1);
+
+// A box edged one cell wide, one colour along the top and left and another along the bottom and right:
+// light over dark stands out of the panel, dark over light is pressed into it.
+void bevel(QPainter &painter, const QRectF &rect, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(rect, bottomRight);
+    painter.fillRect(rect.adjusted(0, 0, -1, -1), topLeft);
+    painter.fillRect(rect.adjusted(1, 1, -1, -1), PanelFace);
+}
+
+// A 16-cell picture drawn with its grid's corner at the given cell.
+void placed(QPainter &painter, QPointF corner, void (*paint)(const Canvas &))
+{
+    painter.save();
+    painter.translate(corner);
+    paint(Canvas { painter, 1 });
+    painter.restore();
+}
+
+void drawSpeaker(const Canvas &canvas)
+{
+    QPainterPath waves;
+    for (const qreal radius : { 3.0, 6.0 }) {
+        const QRectF circle(8 - radius, 8 - radius, 2 * radius, 2 * radius);
+        waves.arcMoveTo(circle, -45);
+        waves.arcTo(circle, -45, 90);
+    }
+    canvas.plain(
+        { box(2, 6, 3, 4), polygon({ { 5, 6 }, { 8, 3 }, { 8, 13 }, { 5, 10 } }), stroked(waves, 2, Qt::FlatCap) },
+        StatusGrey);
+}
+
+// Signal bars rising to the right.
+void drawNetwork(const Canvas &canvas)
+{
+    canvas.plain({ box(2, 11, 2, 3), box(5, 8, 2, 6), box(8, 5, 2, 9), box(11, 2, 2, 12) }, StatusGrey);
+}
+
+// The program's own icon, drawn by draw() at the size it would have on a panel of this scale and placed on
+// whole device pixels so that it stays exactly as sharp as everywhere else.
+void trayIcon(QPainter &painter, QSize size, qreal ratio)
+{
+    const qreal scale = qMin(qreal(size.width()) / TrayCells.width(), qreal(size.height()) / TrayCells.height());
+    const QPixmap icon = draw(Picture::Program, qRound(ProgramSlot.width() * scale), ratio);
+    const QPointF centre = painter.transform().map(ProgramSlot.center());
+    const QPoint corner(qRound(centre.x() - icon.width() / 2.0), qRound(centre.y() - icon.height() / 2.0));
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QRect(corner, icon.size()), icon);
+    painter.restore();
+}
+
+// Centred in what the well has right of the icon, on whole cells so that the digits stay crisp.
+void clock(QPainter &painter)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif); // another sans-serif face where Tahoma is missing
+    font.setPixelSize(11);
+    const QString time = QStringLiteral("12:00");
+    const QRectF area(
+        ProgramHighlight.right(), TrayWell.top(), TrayWell.right() - 1 - ProgramHighlight.right(), TrayWell.height());
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(time);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QPointF(qRound(area.center().x() - ink.center().x()), qRound(area.center().y() - ink.center().y())), time);
+}
+
+void paintTray(QPainter &painter, QSize size, qreal ratio)
+{
+    // The panel runs on past both sides of the picture, so its ends are not edged.
+    bevel(painter, QRectF(QPointF(-1, 0), TrayCells + QSize(2, 0)), White, PanelShadow);
+    bevel(painter, TrayWell, PanelShadow, White);
+    placed(painter, { 19, ProgramSlot.top() }, drawSpeaker);
+    placed(painter, { 36, ProgramSlot.top() }, drawNetwork);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(White);
+    painter.drawRoundedRect(ProgramHighlight, 3, 3);
+    trayIcon(painter, size, ratio);
+    clock(painter);
+}
+
 } // namespace
 
 QPixmap draw(Picture picture, int size, qreal devicePixelRatio)
 {
-    if (size <= 0)
-        return {};
-    const qreal ratio = devicePixelRatio > 0 && qIsFinite(devicePixelRatio) ? devicePixelRatio : 1.0;
-    const qreal exact = size * ratio;
-    if (exact >= std::numeric_limits<int>::max())
-        return {};
-    const int pixels = qMax(1, qRound(exact));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) // more than memory or QImage can hold
+    const qreal ratio = usableRatio(devicePixelRatio);
+    QImage image = blankImage(QSize(size, size), ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
         return {};
     image.fill(Qt::transparent);
     const Recipe chosen = recipe(picture);
-    const qreal scale = qreal(pixels) / chosen.cells;
+    const qreal scale = qreal(image.width()) / chosen.cells;
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
         chosen.paint(Canvas { painter, outlineWidth(size) * ratio / scale });
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return toPixmap(image, ratio);
+}
+
+QPixmap drawTray(QSize size, qreal devicePixelRatio)
+{
+    const qreal ratio = usableRatio(devicePixelRatio);
+    QImage image = blankImage(size, ratio, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(qreal(image.width()) / TrayCells.width(), qreal(image.height()) / TrayCells.height());
+        paintTray(painter, size, ratio);
+    }
+    return toPixmap(image, ratio);
 }
 
 namespace {
@@ -302,6 +429,13 @@ public:
         const int size = std::min(rect.width(), rect.height());
         const QPixmap picture = draw(Picture::Program, size, painter->device()->devicePixelRatioF());
         painter->drawPixmap(QRect(rect.topLeft(), QSize(size, size)), picture);
+    }
+
+    // Square, as drawn: QIcon::paint() aligns the icon within its rectangle by this, and widgets lay out by it.
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return { side, side };
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override

@@ -27,6 +27,12 @@ enum class Picture {
 // number counts as 1.
 QPixmap draw(Picture picture, int size, qreal devicePixelRatio = 1.0);
 
+// A notification area (the tray beside the clock) holding the program's icon, for the notice that
+// explains hiding: `size` is the whole picture, 132 x 27 on the notice. The icon's centre lies 62/132 of
+// the way across, where the notice's pointer line meets it; other sizes stretch the whole picture to fit.
+// Opaque; sharpness, null pixmaps and the ratio as for draw(). Needs a QGuiApplication for the clock's text.
+QPixmap drawTray(QSize size, qreal devicePixelRatio = 1.0);
+
 // The program icon, drawn at each size when that size is first needed.
 QIcon programIcon();
 

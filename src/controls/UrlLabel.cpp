@@ -34,7 +34,8 @@ TUrlLabel::TUrlLabel(QWidget *parent)
 {
     setCursor(urlHandCursor());
     setFontColor(rgbValue(0, 0, 255));
-    QFont underlined = font();
+    // Only these attributes are the label's own; family and size still come from the form.
+    QFont underlined;
     underlined.setBold(false);
     underlined.setItalic(false);
     underlined.setStrikeOut(false);

@@ -3,7 +3,16 @@
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace cardrel {
+
+namespace {
+
+constexpr std::string_view UrlPrefixes[] = { "HTTP://", "FTP://", "HTTPS://", "WWW." };
+
+} // namespace
 
 std::string trailingSeparator(std::string path, char separator)
 {
@@ -15,6 +24,24 @@ std::string trailingSeparator(std::string path, char separator)
 std::string dataFilePath(const std::string &executableFolder, char separator)
 {
     return trailingSeparator(executableFolder, separator) + "Cardrel.dat";
+}
+
+int SubstringPos(std::string_view text, std::string_view pattern)
+{
+    if (pattern.empty())
+        return 0;
+    const std::size_t at = text.find(pattern);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+bool IsURL(std::string_view text)
+{
+    // Only a to z change case: the other bytes of the single-byte text stay as they are.
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return std::any_of(std::begin(UrlPrefixes), std::end(UrlPrefixes),
+        [&](std::string_view prefix) { return SubstringPos(upper, prefix) == 1; });
 }
 
 void FillListFromTable(const RecordTable &table, WorkingList &list)

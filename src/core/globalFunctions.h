@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace cardrel {
 
@@ -15,6 +16,13 @@ inline constexpr const char *WriteFailedText = "Could not write password file. C
 std::string trailingSeparator(std::string path, char separator = '/');
 // The data file beside the executable: its folder, the separator, "Cardrel.dat".
 std::string dataFilePath(const std::string &executableFolder, char separator = '/');
+
+// The 1-based position of the first occurrence of pattern in text, 0 when there is none; an empty
+// pattern never occurs. Exact, byte for byte, over the whole text however long.
+int SubstringPos(std::string_view text, std::string_view pattern);
+// Whether a name is a link: it begins with "http://", "ftp://", "https://" or "www." in any mix of
+// upper and lower case, and with nothing before it.
+bool IsURL(std::string_view text);
 
 // Empties the list, then appends every record the last load read, in file order. A wholly blank
 // record is left out; one that holds any text is kept, whether or not it has a name.

@@ -29,4 +29,11 @@ QString dataFilePathIn(const QString &folder)
     return QFile::decodeName(cardrel::dataFilePath(native, QDir::separator().toLatin1()).c_str());
 }
 
+QString helpFilePath()
+{
+    const std::string native = QFile::encodeName(QDir::toNativeSeparators(executableFolder())).toStdString();
+    return QFile::decodeName(trailingSeparator(native, QDir::separator().toLatin1()).c_str())
+        + QStringLiteral("cardrel.hlp");
+}
+
 } // namespace cardrel::Paths

@@ -1,6 +1,8 @@
 #include "access/loginpassword.h"
 #include "access/welcomefrm.h"
+#include "browser/About.h"
 #include "browser/Main.h"
+#include "browser/hidecardrel.h"
 #include "platform/FontCheck.h"
 #include "support/FormFixture.h"
 
@@ -74,6 +76,8 @@ private slots:
     void wizard();
     void login();
     void mainWindow();
+    void hideNotice();
+    void aboutBox();
 
 private:
     void check(QWidget &form);
@@ -126,6 +130,18 @@ void TestFormTexts::mainWindow()
     m_fixture->logIn();
     TMainfrm window(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
     check(window);
+}
+
+void TestFormTexts::hideNotice()
+{
+    TCardrelHiddenfrm notice(m_fixture->settings);
+    check(notice);
+}
+
+void TestFormTexts::aboutBox()
+{
+    TAboutfrm about;
+    check(about);
 }
 
 QTEST_MAIN(TestFormTexts)

@@ -1,15 +1,22 @@
+#include "browser/HelpWindow.h"
 #include "browser/Main.h"
 #include "controls/ExplBtn.h"
+#include "controls/HyperLabel.h"
 #include "controls/NetGradient.h"
+#include "controls/UrlLabel.h"
 #include "core/globalFunctions.h"
 #include "platform/FontCheck.h"
 #include "support/FormFixture.h"
+#include "support/ModalScript.h"
 #include "support/TestFiles.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -76,6 +83,20 @@ private slots:
     void boxesRefuseWhatTheFileCannotHold_data();
     void boxesRefuseWhatTheFileCannotHold();
     void settingsTurnOffFadeAndSounds();
+    void linkShowsExactlyForURLs();
+    void goThereHandsOnTheNameAsTyped_data();
+    void goThereHandsOnTheNameAsTyped();
+    void copyButtonCopiesTheWholePassword_data();
+    void copyButtonCopiesTheWholePassword();
+    void hidingShowsTheNoticeUntilTurnedOff_data();
+    void hidingShowsTheNoticeUntilTurnedOff();
+    void trayIconClicks_data();
+    void trayIconClicks();
+    void minimisingHidesToo();
+    void withoutNotificationAreaTheWindowMinimises();
+    void aboutBoxIsFreshEachTime();
+    void helpIsFoundFromAnyWorkingFolder();
+    void missingHelpFileIsReported();
 
 private:
     void open(const Records &records);
@@ -86,6 +107,8 @@ private:
     QStringList itemNames() const;
     QString shownName() const { return box("url")->text(); }
     QStringList messages() const;
+    THyperLabel *link(const char *name) const { return m_window->findChild<THyperLabel *>(name); }
+    bool linkShown() const { return link("openURLbtn")->isVisibleTo(m_window.get()); }
     void closeWindow() { m_window.reset(); }
 
     std::unique_ptr<FormFixture> m_fixture;
@@ -509,6 +532,214 @@ void TestMainfrm::settingsTurnOffFadeAndSounds()
     QVERIFY(m_fixture->sounds.played().isEmpty());
     open(sites(1));
     QCOMPARE(m_window->findChild<TNetGradient *>("NetGradient1")->numberOfColors(), 1);
+}
+
+void TestMainfrm::linkShowsExactlyForURLs()
+{
+    open({ { "", "", "", "only notes" }, { "https://example.com" }, { "mail.example.com" } });
+    QVERIFY(!linkShown());
+    QTest::keyClicks(box("url"), QStringLiteral("www"));
+    QVERIFY(!linkShown());
+    QTest::keyClicks(box("url"), QStringLiteral("."));
+    QVERIFY(linkShown());
+    QTest::keyClick(box("url"), Qt::Key_Backspace);
+    QVERIFY(!linkShown());
+    click("Nextbtn");
+    QVERIFY(linkShown());
+    click("Nextbtn");
+    QVERIFY(!linkShown());
+}
+
+void TestMainfrm::goThereHandsOnTheNameAsTyped_data()
+{
+    QTest::addColumn<bool>("copyPassword");
+    QTest::addColumn<QStringList>("clipboard");
+    QTest::newRow("copy the password first") << true << QStringList { "pass word" };
+    QTest::newRow("clipboard left alone") << false << QStringList();
+}
+
+void TestMainfrm::goThereHandsOnTheNameAsTyped()
+{
+    QFETCH(bool, copyPassword);
+    QFETCH(QStringList, clipboard);
+    m_fixture->settings.write(Settings::CopyPassword, copyPassword);
+    open({ { "WWW.Example.com/Login Page", "", "pass word", "" } });
+    QTest::mouseClick(link("openURLbtn"), Qt::LeftButton);
+    QCOMPARE(m_fixture->links.opened(), QStringList { "WWW.Example.com/Login Page" });
+    QCOMPARE(m_fixture->clipboard.history(), clipboard);
+}
+
+void TestMainfrm::copyButtonCopiesTheWholePassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("clipboard");
+    QTest::newRow("a password") << "pa55 w\u00F6rd" << QStringList { QStringLiteral("pa55 w\u00F6rd") };
+    QTest::newRow("no password: the clipboard as it was") << QString() << QStringList();
+}
+
+void TestMainfrm::copyButtonCopiesTheWholePassword()
+{
+    QFETCH(QString, password);
+    QFETCH(QStringList, clipboard);
+    open({ { "site", "", "", "" } });
+    box("password")->setText(password);
+    box("password")->setSelection(1, 2);
+    click("Copybtn");
+    QCOMPARE(m_fixture->clipboard.history(), clipboard);
+    QVERIFY(!box("password")->hasSelectedText());
+    QCOMPARE(box("password")->cursorPosition(), 0);
+}
+
+void TestMainfrm::hidingShowsTheNoticeUntilTurnedOff_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<bool>("byOk");
+    QTest::addColumn<bool>("noticeAgain");
+    QTest::newRow("OK") << false << true << true;
+    QTest::newRow("never show this, then OK") << true << true << false;
+    QTest::newRow("never show this, then the close box") << true << false << true;
+}
+
+void TestMainfrm::hidingShowsTheNoticeUntilTurnedOff()
+{
+    QFETCH(bool, tick);
+    QFETCH(bool, byOk);
+    QFETCH(bool, noticeAgain);
+    open(sites(3));
+    m_window->show();
+    click("Nextbtn");
+    ModalScript script;
+    script.add([&](QDialog &notice) {
+        QCOMPARE(notice.windowTitle(), QStringLiteral("About to Hide Cardrel"));
+        notice.findChild<QCheckBox *>("dontshow")->setChecked(tick);
+        if (byOk)
+            QTest::mouseClick(notice.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        else
+            notice.reject();
+    });
+    QTest::mouseClick(link("Hidebtn"), Qt::LeftButton);
+    QCOMPARE(script.seen(), QStringList { "CardrelHiddenfrm" });
+    QVERIFY(m_window->hiddenToTray());
+    QCOMPARE(m_fixture->trays.last()->tip(), QStringLiteral("Double-Click to open Cardrel"));
+    QVERIFY(m_fixture->trays.last()->hasIcon());
+
+    m_fixture->trays.last()->press(TrayIcon::Click::DoubleClick);
+    if (noticeAgain)
+        script.add([](QDialog &notice) { notice.accept(); });
+    QTest::mouseClick(link("Image3"), Qt::LeftButton);
+    QCOMPARE(script.seen().size(), noticeAgain ? 2 : 1);
+    QCOMPARE(script.unexpected(), 0);
+    QVERIFY(m_window->hiddenToTray());
+}
+
+void TestMainfrm::trayIconClicks_data()
+{
+    QTest::addColumn<int>("click");
+    QTest::addColumn<bool>("restores");
+    QTest::newRow("double-click") << int(TrayIcon::Click::DoubleClick) << true;
+    QTest::newRow("right-button press") << int(TrayIcon::Click::RightPress) << true;
+    QTest::newRow("single click does nothing") << int(TrayIcon::Click::Other) << false;
+}
+
+void TestMainfrm::trayIconClicks()
+{
+    QFETCH(int, click);
+    QFETCH(bool, restores);
+    m_fixture->settings.write(Settings::NoReminder, true);
+    open(sites(3));
+    m_window->show();
+    this->click("Lastbtn");
+    m_window->HidebtnClick();
+    QVERIFY(m_window->hiddenToTray());
+    m_fixture->trays.last()->press(TrayIcon::Click(click));
+    QCOMPARE(m_window->isVisible(), restores);
+    QCOMPARE(m_fixture->trays.last()->isShown(), !restores);
+    QCOMPARE(shownName(), QStringLiteral("site 3"));
+    QCOMPARE(m_window->tempListArray().currentIndex(), 3);
+}
+
+void TestMainfrm::minimisingHidesToo()
+{
+    open(sites(1));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ModalScript script;
+    script.add([](QDialog &notice) { notice.accept(); });
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->hiddenToTray());
+    QCOMPARE(script.seen(), QStringList { "CardrelHiddenfrm" });
+    m_fixture->trays.last()->press(TrayIcon::Click::DoubleClick);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+}
+
+void TestMainfrm::withoutNotificationAreaTheWindowMinimises()
+{
+    m_fixture->trays.setAreaPresent(false);
+    open(sites(1));
+    m_window->show();
+    ModalScript script;
+    m_window->HidebtnClick();
+    QVERIFY(m_window->isMinimized());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_fixture->trays.last()->isShown());
+    QTest::qWait(20);
+    QVERIFY(script.seen().isEmpty());
+}
+
+void TestMainfrm::aboutBoxIsFreshEachTime()
+{
+    open(sites(1));
+    m_window->show();
+    ModalScript script;
+    QList<QDialog *> boxes;
+    const auto check = [&](QDialog &about) {
+        boxes.append(&about);
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Cardrel"));
+        QCOMPARE(about.findChild<QLabel *>("Label2")->text(), QStringLiteral("Version 3.0"));
+        QStringList links;
+        for (const char *name : { "UrlLabel1", "UrlLabel2", "UrlLabel3" }) {
+            auto *label = about.findChild<TUrlLabel *>(name);
+            links << label->text() + " " + label->url();
+        }
+        QCOMPARE(links,
+            (QStringList { "www.example.com http://www.example.com/", "support@example.com mailto:support@example.com",
+                "suggestions@example.com mailto:suggestions@example.com" }));
+        QTest::mouseClick(about.findChild<TUrlLabel *>("UrlLabel2"), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
+    };
+    script.add(check);
+    QTest::mouseClick(link("aboutbtn"), Qt::LeftButton);
+    script.add([&](QDialog &about) {
+        boxes.append(&about);
+        about.reject();
+    });
+    QTest::mouseClick(link("aboutbtn"), Qt::LeftButton);
+    QCOMPARE(script.seen(), (QStringList { "Aboutfrm", "Aboutfrm" }));
+    QCOMPARE(m_fixture->links.opened(), QStringList { "mailto:support@example.com" });
+    QVERIFY(m_window->findChildren<QDialog *>("Aboutfrm").isEmpty());
+}
+
+void TestMainfrm::helpIsFoundFromAnyWorkingFolder()
+{
+    open(sites(1));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_fixture->folder.path()));
+    QTest::mouseClick(link("Helpbtn"), Qt::LeftButton);
+    QVERIFY(QDir::setCurrent(before));
+    HelpWindow *help = m_window->helpWindow();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Cardrel Help")));
+    QVERIFY(messages().isEmpty());
+}
+
+void TestMainfrm::missingHelpFileIsReported()
+{
+    HelpWindow help;
+    const QString missing = m_fixture->filePath(QStringLiteral("cardrel.hlp"));
+    QVERIFY(!help.showContents(missing));
+    QVERIFY(!help.isVisible());
+    QCOMPARE(m_fixture->shownTexts(), QStringList { HelpWindow::MissingText.arg(missing) });
 }
 
 QTEST_MAIN(TestMainfrm)

@@ -12,6 +12,7 @@
 #include "support/FakeRestartService.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/FakeTickers.h"
+#include "support/FakeTrays.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ public:
     FakeClock clock { today() };
     FakeHints hints;
     FakeTickers tickers;
+    FakeTrays trays;
     FakeClipboard clipboard;
     FakeLinkOpener links;
     SettingsStore settings;

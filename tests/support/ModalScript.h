@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -33,7 +34,8 @@ private:
     QTimer m_timer;
     QList<Action> m_actions;
     QStringList m_seen;
-    const QWidget *m_current = nullptr;
+    // Cleared when that dialog is destroyed, so a new one at the same address is still met.
+    QPointer<QDialog> m_current;
     int m_unexpected = 0;
 };
 

@@ -1,0 +1,70 @@
+#include "browser/HelpWindow.h"
+
+#include "browser/Pictures.h"
+#include "platform/MessageBoxes.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace cardrel {
+
+const QString HelpWindow::MissingText = QStringLiteral(
+    "The help file could not be found:\r\n%1\r\n\r\nIt belongs beside the program; installing Cardrel again puts it "
+    "back.");
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_browser(new QTextBrowser(this))
+    , m_contents(addButton(QStringLiteral("&Contents")))
+    , m_back(addButton(QStringLiteral("&Back")))
+    , m_forward(addButton(QStringLiteral("&Forward")))
+{
+    setObjectName(QStringLiteral("Helpfrm"));
+    setWindowTitle(QStringLiteral("Cardrel Help"));
+    setWindowIcon(Pictures::programIcon());
+    // Links to the web or to mail belong to the desktop's own programs.
+    m_browser->setOpenExternalLinks(true);
+    auto *buttons = new QHBoxLayout;
+    for (QToolButton *button : { m_contents, m_back, m_forward })
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser);
+    resize(620, 520);
+    connect(m_contents, &QToolButton::clicked, m_browser, &QTextBrowser::home);
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+}
+
+QToolButton *HelpWindow::addButton(const QString &text)
+{
+    auto *button = new QToolButton(this);
+    button->setText(text);
+    return button;
+}
+
+bool HelpWindow::showContents(const QString &helpFile)
+{
+    if (!QFileInfo(helpFile).isFile()) {
+        MessageBoxes::errorKind(MissingText.arg(helpFile), parentWidget());
+        return false;
+    }
+    // The file is HTML whatever its name says; a clear history starts at its contents page.
+    m_browser->setSource(QUrl::fromLocalFile(helpFile), QTextDocument::HtmlResource);
+    m_browser->clearHistory();
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+} // namespace cardrel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+namespace cardrel {
+
+// The program's help: the HTML help file shown with a way back to its contents and through the pages
+// seen. One window, reused for every request.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static const QString MissingText;
+
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // Shows the file's contents page; false, with a message, when there is no file at the path.
+    bool showContents(const QString &helpFile);
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QToolButton *addButton(const QString &text);
+
+    QTextBrowser *m_browser;
+    QToolButton *m_contents;
+    QToolButton *m_back;
+    QToolButton *m_forward;
+};
+
+} // namespace cardrel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "support/VirtualDisplay.h"
+
+#include <QJsonArray>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace cardrel {
+
+// Runs a copy of the real program from a temporary folder on a private X server and works it the way
+// a user would, through xdotool; the tool reads the data file it leaves. Test macros report failures.
+class ProgramDriver {
+public:
+    // The main window's place on a display without a window manager: its client area starts there.
+    static constexpr QPoint MainWindow { 73, 79 };
+
+    // False, with error() telling why, when the folder, the copy or the X server cannot be made.
+    bool setUp(const QString &program, const QString &tool);
+    QString error() const { return m_error; }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+    QString dataFile() const { return filePath(QStringLiteral("Cardrel.dat")); }
+    VirtualDisplay &display() { return m_display; }
+    // What the program is started with: the display, the folder's settings, no system bus.
+    QProcessEnvironment environment() const;
+
+    void start(QProcess &program, const QProcessEnvironment &environment);
+    // Types the password into the login and waits for the main window; its window id.
+    std::optional<QString> logIn(QProcess &program, const QString &password);
+    std::optional<QString> waitForWindow(const QString &namePattern, int timeoutMs = 30000);
+    bool windowShown(const QString &namePattern) const;
+    // Waits until no window of that name is shown; false when one still is after the time-out.
+    bool waitUntilGone(const QString &namePattern, int timeoutMs = 30000) const;
+    // Where the first shown window of that name lies on the screen.
+    std::optional<QRect> windowGeometry(const QString &namePattern) const;
+    void clickAt(QPoint point, int clicks = 1);
+    // A point of the main window, in its own coordinates.
+    void clickMainWindowAt(int x, int y) { clickAt(MainWindow + QPoint(x, y)); }
+    void type(const QString &text);
+    void key(const QString &keys);
+    void focus(const QString &window);
+    void endWithZero(QProcess &program);
+    // The data file's records as the tool lists them in JSON; empty when it cannot read them.
+    QJsonArray listedRecords(const QString &password) const;
+
+private:
+    bool xdotool(const QStringList &arguments) const { return m_display.xdotool(arguments).has_value(); }
+
+    QTemporaryDir m_folder;
+    VirtualDisplay m_display;
+    QString m_program;
+    QString m_tool;
+    QString m_error;
+};
+
+} // namespace cardrel
