@@ -5,6 +5,7 @@
 #include "browser/Main.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/FontCheck.h"
+#include "search/finder.h"
 
 namespace cardrel {
 
@@ -41,6 +42,8 @@ int StartUp::runWindows()
     TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
     if (programEnd.requested())
         return programEnd.status();
+    TFindfrm find(mainWindow.tempListArray(), &mainWindow);
+    mainWindow.setFindDialog(&find);
     mainWindow.show();
     return m_application.exec();
 }

@@ -1,7 +1,7 @@
 #include "browser/About.h"
 #include "ui_About.h"
 
-#include "browser/Pictures.h"
+#include "formsupport/Pictures.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "browser/HelpWindow.h"
 
-#include "browser/Pictures.h"
+#include "formsupport/Pictures.h"
 #include "platform/MessageBoxes.h"
 
 #include <QFileInfo>

@@ -1,12 +1,13 @@
 #include "browser/Main.h"
 #include "ui_Main.h"
 
+#include "access/changeoptions.h"
 #include "browser/About.h"
 #include "browser/HelpWindow.h"
-#include "browser/Pictures.h"
 #include "browser/hidecardrel.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
+#include "formsupport/Pictures.h"
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/AnsiText.h"
@@ -167,13 +168,15 @@ void TMainfrm::connectHandlers()
               { m_ui->Nextbtn, &TMainfrm::NextbtnClick }, { m_ui->Lastbtn, &TMainfrm::LastbtnClick },
               { m_ui->Addbtn, &TMainfrm::AddbtnClick }, { m_ui->Deletebtn, &TMainfrm::DeletebtnClick },
               { m_ui->SpeedButton1, &TMainfrm::SpeedButton1Click },
-              { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click }, { m_ui->Copybtn, &TMainfrm::CopybtnClick } };
+              { m_ui->SpeedButton2, &TMainfrm::SpeedButton2Click }, { m_ui->Copybtn, &TMainfrm::CopybtnClick },
+              { m_ui->Findbtn, &TMainfrm::FindbtnClick } };
     for (const auto &[button, handler] : buttons)
         connect(button, &QAbstractButton::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
-    const std::pair<THyperLabel *, void (TMainfrm::*)()> links[] = { { m_ui->Exitbtn, &TMainfrm::ExitbtnClick },
-        { m_ui->Image4, &TMainfrm::ExitbtnClick }, { m_ui->Hidebtn, &TMainfrm::HidebtnClick },
-        { m_ui->Image3, &TMainfrm::HidebtnClick }, { m_ui->openURLbtn, &TMainfrm::openURLbtnClick },
-        { m_ui->aboutbtn, &TMainfrm::aboutbtnClick }, { m_ui->Helpbtn, &TMainfrm::HelpbtnClick } };
+    const std::pair<THyperLabel *, void (TMainfrm::*)()> links[]
+        = { { m_ui->Exitbtn, &TMainfrm::ExitbtnClick }, { m_ui->Image4, &TMainfrm::ExitbtnClick },
+              { m_ui->Hidebtn, &TMainfrm::HidebtnClick }, { m_ui->Image3, &TMainfrm::HidebtnClick },
+              { m_ui->openURLbtn, &TMainfrm::openURLbtnClick }, { m_ui->aboutbtn, &TMainfrm::aboutbtnClick },
+              { m_ui->Helpbtn, &TMainfrm::HelpbtnClick }, { m_ui->HyperLabel1, &TMainfrm::HyperLabel1Click } };
     for (const auto &[link, handler] : links)
         connect(link, &THyperLabel::clicked, this, guarded([this, handler = handler] { (this->*handler)(); }));
     connect(m_tray.get(), &TrayIcon::clicked, this,
@@ -488,6 +491,18 @@ void TMainfrm::aboutbtnClick()
 {
     TAboutfrm about(this);
     about.exec();
+}
+
+void TMainfrm::HyperLabel1Click()
+{
+    TOptionsfrm options(m_settings, m_vault, m_list, this);
+    options.exec();
+}
+
+void TMainfrm::FindbtnClick()
+{
+    if (m_find)
+        m_find->exec();
 }
 
 void TMainfrm::HelpbtnClick()

@@ -12,6 +12,7 @@ namespace Ui {
 class TMainfrm;
 }
 
+class QDialog;
 class QLineEdit;
 class QSessionManager;
 
@@ -64,6 +65,10 @@ public:
     void HidebtnClick();
     void RestoreFromTray();
     void aboutbtnClick();
+    void HyperLabel1Click();
+    void FindbtnClick();
+    // The find dialog, made once by the start-up and shown by "&Find a Password".
+    void setFindDialog(QDialog *dialog) { m_find = dialog; }
     void HelpbtnClick();
     // Whether the window is hidden to the notification area.
     bool hiddenToTray() const;
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<Ticker> m_timer;
     std::unique_ptr<TrayIcon> m_tray;
     HelpWindow *m_help = nullptr;
+    QDialog *m_find = nullptr;
     bool m_created = false;
     bool m_shown = false;
     bool m_hiding = false;

@@ -1,7 +1,7 @@
 #include "browser/hidecardrel.h"
 #include "ui_hidecardrel.h"
 
-#include "browser/Pictures.h"
+#include "formsupport/Pictures.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/SettingsStore.h"
 

@@ -34,12 +34,16 @@ int SubstringPos(std::string_view text, std::string_view pattern)
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+std::string UpperCaseAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return text;
+}
+
 bool IsURL(std::string_view text)
 {
-    // Only a to z change case: the other bytes of the single-byte text stay as they are.
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string upper = UpperCaseAscii(std::string(text));
     return std::any_of(std::begin(UrlPrefixes), std::end(UrlPrefixes),
         [&](std::string_view prefix) { return SubstringPos(upper, prefix) == 1; });
 }

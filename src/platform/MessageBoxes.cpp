@@ -56,15 +56,25 @@ void MessageBoxes::plain(const QString &text, QWidget *parent)
 }
 
 std::optional<QString> MessageBoxes::inputPrompt(
-    const QString &title, const QString &label, const QString &value, QWidget *parent)
+    const QString &title, const QString &label, const QString &value, QWidget *parent, int maxLength)
 {
     if (s_recorder) {
         s_recorder->m_shown.append({ Kind::InputPrompt, title, label });
-        return s_recorder->m_inputs.isEmpty() ? std::nullopt : s_recorder->m_inputs.takeFirst();
+        if (s_recorder->m_inputs.isEmpty())
+            return std::nullopt;
+        const std::optional<QString> answer = s_recorder->m_inputs.takeFirst();
+        return answer ? std::optional<QString>(answer->left(maxLength)) : std::nullopt;
     }
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &accepted);
-    return accepted ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog prompt(parent);
+    prompt.setWindowTitle(title);
+    prompt.setLabelText(label);
+    prompt.setTextValue(value);
+    // QInputDialog has no length limit of its own; its edit box has.
+    if (auto *edit = prompt.findChild<QLineEdit *>())
+        edit->setMaxLength(maxLength);
+    if (prompt.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return prompt.textValue();
 }
 
 } // namespace cardrel

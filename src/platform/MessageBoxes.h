@@ -21,9 +21,9 @@ public:
     static void errorKind(const QString &text, QWidget *parent = nullptr);
     // Title "Orvantic Cardrel", no icon, OK.
     static void plain(const QString &text, QWidget *parent = nullptr);
-    // A line of text, or nothing when cancelled.
-    static std::optional<QString> inputPrompt(
-        const QString &title, const QString &label, const QString &value, QWidget *parent = nullptr);
+    // A line of text, shown in clear and at most maxLength characters long, or nothing when cancelled.
+    static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
+        QWidget *parent = nullptr, int maxLength = 32767);
 
     struct Shown {
         Kind kind;

@@ -1,12 +1,16 @@
+#include "access/changeoptions.h"
 #include "access/loginpassword.h"
 #include "access/welcomefrm.h"
 #include "browser/About.h"
 #include "browser/Main.h"
 #include "browser/hidecardrel.h"
+#include "core/WorkingList.h"
 #include "platform/FontCheck.h"
+#include "search/finder.h"
 #include "support/FormFixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QtTest>
@@ -36,9 +40,12 @@ QSize neededByLabel(const QLabel &label)
     return label.sizeHint();
 }
 
-// The room a button's caption and picture need inside the style's margins.
+// The room a button's caption and picture need inside the style's margins; a check box's own
+// measure, which counts its box too.
 QSize neededByButton(const QAbstractButton &button)
 {
+    if (qobject_cast<const QCheckBox *>(&button))
+        return { button.sizeHint().width(), button.fontMetrics().height() };
     const QString caption = QString(button.text()).remove(QLatin1Char('&'));
     const int captionWidth = button.fontMetrics().horizontalAdvance(caption);
     const int iconWidth = button.icon().isNull() ? 0 : button.iconSize().width();
@@ -78,6 +85,8 @@ private slots:
     void mainWindow();
     void hideNotice();
     void aboutBox();
+    void optionsDialog();
+    void findDialog();
 
 private:
     void check(QWidget &form);
@@ -142,6 +151,20 @@ void TestFormTexts::aboutBox()
 {
     TAboutfrm about;
     check(about);
+}
+
+void TestFormTexts::optionsDialog()
+{
+    WorkingList list;
+    TOptionsfrm options(m_fixture->settings, m_fixture->vault, list);
+    check(options);
+}
+
+void TestFormTexts::findDialog()
+{
+    WorkingList list;
+    TFindfrm find(list);
+    check(find);
 }
 
 QTEST_MAIN(TestFormTexts)

@@ -6,6 +6,7 @@
 #include "controls/UrlLabel.h"
 #include "core/globalFunctions.h"
 #include "platform/FontCheck.h"
+#include "search/finder.h"
 #include "support/FormFixture.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +99,7 @@ private slots:
     void aboutBoxIsFreshEachTime();
     void helpIsFoundFromAnyWorkingFolder();
     void missingHelpFileIsReported();
+    void optionsAndFindOpenFromTheWindow();
 
 private:
     void open(const Records &records);
@@ -740,6 +743,29 @@ void TestMainfrm::missingHelpFileIsReported()
     QVERIFY(!help.showContents(missing));
     QVERIFY(!help.isVisible());
     QCOMPARE(m_fixture->shownTexts(), QStringList { HelpWindow::MissingText.arg(missing) });
+}
+
+void TestMainfrm::optionsAndFindOpenFromTheWindow()
+{
+    open(sites(2));
+    m_window->show();
+    TFindfrm find(m_window->tempListArray(), m_window.get());
+    m_window->setFindDialog(&find);
+    ModalScript script;
+    // The find dialog searches the list the window is working on, typed changes included.
+    box("url")->setText(QStringLiteral("renamed"));
+    script.add([](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>("apporurl")->setText(QStringLiteral("renamed"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("searchbtn"), Qt::LeftButton);
+        QCOMPARE(dialog.findChild<QTreeWidget *>("ListView1")->topLevelItemCount(), 1);
+        dialog.reject();
+    });
+    script.add([](QDialog &dialog) { dialog.reject(); });
+    click("Findbtn");
+    QTest::mouseClick(link("HyperLabel1"), Qt::LeftButton);
+    QCOMPARE(script.seen(), (QStringList { "Findfrm", "Optionsfrm" }));
+    QVERIFY(m_window->findChildren<QDialog *>("Optionsfrm").isEmpty());
+    QVERIFY(find.isHidden());
 }
 
 QTEST_MAIN(TestMainfrm)

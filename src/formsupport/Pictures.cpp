@@ -1,4 +1,4 @@
-#include "browser/Pictures.h"
+#include "formsupport/Pictures.h"
 
 #include <QFontMetricsF>
 #include <QIconEngine>

@@ -1,0 +1,94 @@
+#include "access/changeoptions.h"
+#include "ui_changeoptions.h"
+
+#include "core/Vault.h"
+#include "core/globalFunctions.h"
+#include "formsupport/FormPlacement.h"
+#include "formsupport/PasswordKey.h"
+#include "formsupport/TopLevelHandler.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SettingsStore.h"
+
+#include <QShowEvent>
+
+namespace cardrel {
+
+const QString TOptionsfrm::PromptTitle = QStringLiteral("Change Password");
+const QString TOptionsfrm::FirstPrompt = QStringLiteral("Please enter NEW password");
+const QString TOptionsfrm::SecondPrompt = QStringLiteral("Please re-enter NEW password");
+const QString TOptionsfrm::RefusedText
+    = QStringLiteral("Different or Invalid Passwords entered. The password was NOT updated.");
+
+TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, const WorkingList &list, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_ui(new Ui::TOptionsfrm)
+    , m_settings(settings)
+    , m_vault(vault)
+    , m_list(list)
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    tahoma.setBold(true);
+    m_ui->Label1->setFont(tahoma);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TOptionsfrm::~TOptionsfrm() = default;
+
+void TOptionsfrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        centreOnScreen(*this);
+        guarded([this] { FormShow(); })();
+    }
+}
+
+void TOptionsfrm::FormShow()
+{
+    m_ui->CheckBox1->setChecked(m_settings.read(Settings::UseFade));
+    m_ui->CheckBox2->setChecked(m_settings.read(Settings::CopyPassword));
+    m_ui->CheckBox3->setChecked(m_settings.read(Settings::UseAutoSave));
+    m_ui->CheckBox4->setChecked(m_settings.read(Settings::UseSounds));
+    m_ui->CheckBox5->setChecked(m_settings.read(Settings::UseLockout));
+}
+
+void TOptionsfrm::BitBtn3Click()
+{
+    m_settings.write(Settings::CopyPassword, m_ui->CheckBox2->isChecked());
+    m_settings.write(Settings::UseAutoSave, m_ui->CheckBox3->isChecked());
+    m_settings.write(Settings::UseSounds, m_ui->CheckBox4->isChecked());
+    m_settings.write(Settings::UseLockout, m_ui->CheckBox5->isChecked());
+    m_settings.write(Settings::UseFade, m_ui->CheckBox1->isChecked());
+    accept();
+}
+
+void TOptionsfrm::BitBtn1Click()
+{
+    const std::optional<QString> first
+        = MessageBoxes::inputPrompt(PromptTitle, FirstPrompt, QString(), this, MaxPasswordLength);
+    if (!first)
+        return;
+    const std::optional<QString> second
+        = MessageBoxes::inputPrompt(PromptTitle, SecondPrompt, QString(), this, MaxPasswordLength);
+    if (!second)
+        return;
+    if (first->isEmpty() || *first != *second) {
+        MessageBoxes::plain(RefusedText, this);
+        return;
+    }
+    const std::optional<std::string> key = passwordKey(*first, this);
+    if (!key)
+        return;
+    // From here on every save, this one and all later ones, is under the new password.
+    m_vault.cipher.setKey(*key);
+    if (!SaveListToFile(m_vault, m_list))
+        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), this);
+}
+
+} // namespace cardrel

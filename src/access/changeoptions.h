@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QScopedPointer>
+
+namespace Ui {
+class TOptionsfrm;
+}
+
+namespace cardrel {
+
+class SettingsStore;
+class WorkingList;
+struct Vault;
+
+// The five on/off settings, written only by "&OK", and the change of the access password, which
+// saves the whole working list under the new password at once, whatever closes the dialog later.
+class TOptionsfrm : public QDialog {
+    Q_OBJECT
+
+public:
+    static const QString PromptTitle;
+    static const QString FirstPrompt;
+    static const QString SecondPrompt;
+    static const QString RefusedText;
+    static constexpr int MaxPasswordLength = 255;
+
+    TOptionsfrm(SettingsStore &settings, Vault &vault, const WorkingList &list, QWidget *parent = nullptr);
+    ~TOptionsfrm() override;
+
+    void BitBtn1Click();
+    void BitBtn3Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+
+    const QScopedPointer<Ui::TOptionsfrm> m_ui;
+    SettingsStore &m_settings;
+    Vault &m_vault;
+    const WorkingList &m_list;
+};
+
+} // namespace cardrel

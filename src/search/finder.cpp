@@ -1,0 +1,132 @@
+#include "search/finder.h"
+#include "ui_finder.h"
+
+#include "core/WorkingList.h"
+#include "core/globalFunctions.h"
+#include "formsupport/Pictures.h"
+#include "formsupport/TopLevelHandler.h"
+#include "platform/AnsiText.h"
+#include "platform/Clipboard.h"
+#include "platform/EditGuard.h"
+
+#include <QCollator>
+#include <QMenu>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace cardrel {
+
+namespace {
+
+// A criterion as the records hold text; the boxes let through only text the file can hold.
+std::string fileText(const QLineEdit &box)
+{
+    return AnsiText::toFile(box.text()).value_or(std::string());
+}
+
+void showInCapitals(QLineEdit &box)
+{
+    box.setText(AnsiText::toDisplay(UpperCaseAscii(fileText(box))));
+}
+
+struct Criteria {
+    std::string name;
+    std::string login;
+    bool partial;
+
+    // The two criteria are alternatives: either one found is a match. An empty criterion is never
+    // part of a text, and is the whole of an empty one.
+    bool match(const std::string &itemName, const std::string &itemLogin) const
+    {
+        if (partial)
+            return SubstringPos(itemName, name) > 0 || SubstringPos(itemLogin, login) > 0;
+        return itemName == name || itemLogin == login;
+    }
+};
+
+} // namespace
+
+TFindfrm::TFindfrm(const WorkingList &list, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_ui(new Ui::TFindfrm)
+    , m_list(list)
+    , m_menu(new QMenu(this))
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    move(113, 40);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    // One page needs no tab to reach: the keyboard starts in the name box.
+    m_ui->PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    m_ui->apporurl->setFocus();
+    EditGuard::guard(m_ui->apporurl);
+    EditGuard::guard(m_ui->password);
+    QHeaderView *header = m_ui->ListView1->header();
+    // The list keeps its own order, by password; a click on a column header changes nothing.
+    header->setSectionsClickable(false);
+    for (const auto &[column, width] : { std::pair { 0, 100 }, { 1, 200 }, { 2, 150 } })
+        header->resizeSection(column, width);
+    QAction *copy = m_menu->addAction(QStringLiteral("&Copy Password to Clipboard"));
+    copy->setObjectName(QStringLiteral("CopyPasswordtoClipboard1"));
+    m_menu->setDefaultAction(copy);
+    connect(copy, &QAction::triggered, this, guarded([this] { CopyPasswordtoClipboard1Click(); }));
+    connect(m_ui->ListView1, &QWidget::customContextMenuRequested, this,
+        [this](QPoint at) { m_menu->popup(m_ui->ListView1->viewport()->mapToGlobal(at)); });
+    connect(m_ui->searchbtn, &QPushButton::clicked, this, guarded([this] { searchbtnClick(); }));
+    connect(m_ui->Closebtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFindfrm::~TFindfrm() = default;
+
+void TFindfrm::searchbtnClick()
+{
+    m_ui->Animate1->start();
+    m_ui->searchbtn->setEnabled(false);
+    m_ui->ListView1->clear();
+    const bool caseSensitive = m_ui->caseSensitive->isChecked();
+    // The criteria turn to capitals once a record is compared, and the user sees them so.
+    if (!caseSensitive && m_list.count() > 1) {
+        showInCapitals(*m_ui->apporurl);
+        showInCapitals(*m_ui->password);
+    }
+    const Criteria criteria { fileText(*m_ui->apporurl), fileText(*m_ui->password), m_ui->part->isChecked() };
+    for (int i = 1; i < m_list.count(); ++i) {
+        const RecordFields &item = m_list.item(i);
+        const bool found = caseSensitive ? criteria.match(item.name, item.login)
+                                         : criteria.match(UpperCaseAscii(item.name), UpperCaseAscii(item.login));
+        if (found)
+            AddResult(i);
+    }
+    m_ui->searchbtn->setEnabled(true);
+    m_ui->Animate1->stop();
+}
+
+void TFindfrm::AddResult(int index)
+{
+    const RecordFields &item = m_list.item(index);
+    if (item.name.empty())
+        return;
+    auto *row = new QTreeWidgetItem(
+        { AnsiText::toDisplay(item.password), AnsiText::toDisplay(item.name), AnsiText::toDisplay(item.login) });
+    row->setIcon(0, Pictures::draw(Pictures::Picture::Program, 16, devicePixelRatioF()));
+    // Ordered by the password as the desktop's language orders text, upper and lower case apart.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    QTreeWidget *results = m_ui->ListView1;
+    int at = results->topLevelItemCount();
+    while (at > 0 && collator.compare(row->text(0), results->topLevelItem(at - 1)->text(0)) < 0)
+        --at;
+    results->insertTopLevelItem(at, row);
+}
+
+void TFindfrm::CopyPasswordtoClipboard1Click()
+{
+    const QList<QTreeWidgetItem *> selected = m_ui->ListView1->selectedItems();
+    if (!selected.isEmpty())
+        Clipboard::instance().setText(selected.first()->text(0));
+}
+
+} // namespace cardrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QScopedPointer>
+
+namespace Ui {
+class TFindfrm;
+}
+
+class QMenu;
+
+namespace cardrel {
+
+class WorkingList;
+
+// Looks records up by name and by login in the main window's working list, unsaved edits included,
+// and lists every match with its password, sorted by password, for copying. Made once and kept:
+// criteria, check boxes and results stay from one showing to the next.
+class TFindfrm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFindfrm(const WorkingList &list, QWidget *parent = nullptr);
+    ~TFindfrm() override;
+
+    void searchbtnClick();
+    void CopyPasswordtoClipboard1Click();
+    QMenu *PopupMenu1() const { return m_menu; }
+
+private:
+    void AddResult(int index);
+
+    const QScopedPointer<Ui::TFindfrm> m_ui;
+    const WorkingList &m_list;
+    QMenu *m_menu;
+};
+
+} // namespace cardrel

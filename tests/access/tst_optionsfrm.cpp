@@ -1,0 +1,212 @@
+#include "access/changeoptions.h"
+#include "core/WorkingList.h"
+#include "core/globalFunctions.h"
+#include "support/FormFixture.h"
+#include "support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cardrel;
+
+namespace {
+
+const char *const Boxes[] = { "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5" };
+
+using Answers = QList<std::optional<QString>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestOptionsfrm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void closingWithoutOkWritesNothing_data();
+    void closingWithoutOkWritesNothing();
+    void okStoresAllFive_data();
+    void okStoresAllFive();
+    void refusedPasswordChangesNothing_data();
+    void refusedPasswordChangesNothing();
+    void newPasswordSavesTheWholeListUnderIt();
+    void failedWriteKeepsTheNewPasswordForTheNextSave();
+
+private:
+    void open();
+    QCheckBox *box(const char *name) const { return m_options->findChild<QCheckBox *>(name); }
+    QStringList storedKeys() const;
+    void changePassword(const Answers &answers);
+
+    std::unique_ptr<FormFixture> m_fixture;
+    WorkingList m_list;
+    std::unique_ptr<TOptionsfrm> m_options;
+};
+
+void TestOptionsfrm::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    QVERIFY(m_fixture->isValid());
+    QVERIFY(m_fixture->writeDataFile({ { "site 1", "user 1", "secret 1", "" } }));
+    m_fixture->logIn();
+    FillListFromTable(m_fixture->vault.table, m_list);
+}
+
+void TestOptionsfrm::cleanup()
+{
+    m_options.reset();
+    m_fixture.reset();
+}
+
+void TestOptionsfrm::open()
+{
+    m_options = std::make_unique<TOptionsfrm>(m_fixture->settings, m_fixture->vault, m_list);
+    m_options->show();
+}
+
+QStringList TestOptionsfrm::storedKeys() const
+{
+    QStringList stored;
+    const QSettings settings(m_fixture->settings.fileName(), QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+        stored.append(key + u'=' + settings.value(key).toString());
+    return stored;
+}
+
+void TestOptionsfrm::closingWithoutOkWritesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void TestOptionsfrm::closingWithoutOkWritesNothing()
+{
+    QFETCH(QString, how);
+    open();
+    for (const char *name : Boxes)
+        box(name)->toggle();
+    if (how == "cancel")
+        QTest::mouseClick(m_options->findChild<QPushButton *>("BitBtn4"), Qt::LeftButton);
+    else if (how == "escape")
+        QTest::keyClick(m_options.get(), Qt::Key_Escape);
+    else
+        m_options->close();
+    QVERIFY(!m_options->isVisible());
+    QCOMPARE(storedKeys(), QStringList());
+}
+
+void TestOptionsfrm::okStoresAllFive_data()
+{
+    QTest::addColumn<bool>("untickAll");
+    QTest::addColumn<QStringList>("stored");
+    const QString key = QStringLiteral("Software/Orvantic/Cardrel/%1=%2");
+    QTest::newRow("as shown with nothing stored")
+        << false
+        << QStringList { key.arg("CopyPassword", "0"), key.arg("UseAutoSave", "1"), key.arg("UseFade", "1"),
+               key.arg("UseLockout", "1"), key.arg("UseSounds", "1") };
+    QTest::newRow("all unticked") << true
+                                  << QStringList { key.arg("CopyPassword", "0"), key.arg("UseAutoSave", "0"),
+                                         key.arg("UseFade", "0"), key.arg("UseLockout", "0"),
+                                         key.arg("UseSounds", "0") };
+}
+
+void TestOptionsfrm::okStoresAllFive()
+{
+    QFETCH(bool, untickAll);
+    QFETCH(QStringList, stored);
+    open();
+    QString shown;
+    for (const char *name : Boxes)
+        shown += box(name)->isChecked() ? u'1' : u'0';
+    QCOMPARE(shown, QStringLiteral("10111"));
+    if (untickAll) {
+        for (const char *name : Boxes)
+            box(name)->setChecked(false);
+    }
+    QTest::keyClick(m_options.get(), Qt::Key_Return);
+    QVERIFY(!m_options->isVisible());
+    QStringList keys = storedKeys();
+    keys.sort();
+    QCOMPARE(keys, stored);
+}
+
+void TestOptionsfrm::refusedPasswordChangesNothing_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("messages");
+    const QString refused = TOptionsfrm::RefusedText;
+    QTest::newRow("answers differ in case") << Answers { "abc", "ABC" } << QStringList { refused };
+    QTest::newRow("both empty") << Answers { "", "" } << QStringList { refused };
+    QTest::newRow("first prompt cancelled") << Answers { std::nullopt } << QStringList();
+    QTest::newRow("second prompt cancelled") << Answers { "abc", std::nullopt } << QStringList();
+    QTest::newRow("a character the file cannot hold")
+        << Answers { "\u65E5", "\u65E5" }
+        << QStringList { "The password contains characters that Cardrel cannot use: \u65E5\r\n\r\n"
+                         "Please use only Western European letters, digits and signs (Windows-1252)." };
+}
+
+void TestOptionsfrm::changePassword(const Answers &answers)
+{
+    for (const std::optional<QString> &answer : answers)
+        m_fixture->boxes.queueInput(answer);
+    QTest::mouseClick(m_options->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+}
+
+void TestOptionsfrm::refusedPasswordChangesNothing()
+{
+    QFETCH(Answers, answers);
+    QFETCH(QStringList, messages);
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    open();
+    changePassword(answers);
+    QStringList shown = m_fixture->shownTexts();
+    shown.removeAll(TOptionsfrm::FirstPrompt);
+    shown.removeAll(TOptionsfrm::SecondPrompt);
+    QCOMPARE(shown, messages);
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
+    QCOMPARE(m_fixture->fileRecords(FormFixture::Password).size(), std::size_t(1));
+    QVERIFY(m_options->isVisible());
+}
+
+void TestOptionsfrm::newPasswordSavesTheWholeListUnderIt()
+{
+    m_list.append({ "added, not yet saved", "", "x", "" });
+    open();
+    changePassword({ "n", "n" });
+    QCOMPARE(m_fixture->boxes.shown().size(), 2);
+    QCOMPARE(m_fixture->boxes.shown()[0].title, QStringLiteral("Change Password"));
+    QCOMPARE(m_fixture->boxes.shown()[1].text, QStringLiteral("Please re-enter NEW password"));
+    QCOMPARE(m_fixture->fileRecords("n").size(), std::size_t(2));
+    QCOMPARE(m_fixture->fileRecords("n").back().name, std::string("added, not yet saved"));
+    QVERIFY(m_fixture->fileRecords(FormFixture::Password).empty());
+    // Cancel after a change undoes nothing.
+    m_options->reject();
+    QCOMPARE(m_fixture->fileRecords("n").size(), std::size_t(2));
+}
+
+void TestOptionsfrm::failedWriteKeepsTheNewPasswordForTheNextSave()
+{
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    open();
+    m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
+    changePassword({ "new one", "new one" });
+    QCOMPARE(m_fixture->shownTexts().last(), QString::fromUtf8(WriteFailedText));
+    QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::Plain);
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    m_fixture->vault.table.setWriteCall({});
+    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
+    QCOMPARE(m_fixture->fileRecords("new one").size(), std::size_t(1));
+}
+
+QTEST_MAIN(TestOptionsfrm)
+#include "tst_optionsfrm.moc"

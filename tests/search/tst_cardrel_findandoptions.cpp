@@ -1,0 +1,117 @@
+#include "support/ProgramDriver.h"
+#include "support/TestFiles.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace cardrel;
+
+namespace {
+
+const QString OldPassword = QStringLiteral("look at me 1");
+const QString NewPassword = QStringLiteral("Brand New 2");
+
+} // namespace
+
+// Runs the real program on a private X server: the access password changed through "Options" and
+// its two prompts opens the file from then on; a record is found by part of its login and its
+// password copied from the results reaches the desktop's clipboard.
+class TestCardrelFindAndOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void changedPasswordOpensTheFileAndTheOldOneNoLonger();
+    void foundPasswordIsCopiedToTheClipboard();
+
+private:
+    QString clipboard();
+
+    ProgramDriver m_driver;
+};
+
+void TestCardrelFindAndOptions::initTestCase()
+{
+    QVERIFY2(
+        m_driver.setUp(QStringLiteral(CARDREL_BINARY), QStringLiteral(CARDREL_TOOL)), qPrintable(m_driver.error()));
+    QVERIFY(testfiles::writeBytes(m_driver.dataFile(), testfiles::vaultBytes(3, OldPassword.toStdString())));
+}
+
+void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger()
+{
+    QProcess program;
+    m_driver.start(program, m_driver.environment());
+    const std::optional<QString> main = m_driver.logIn(program, OldPassword);
+    QVERIFY2(main, "the main window did not appear");
+    m_driver.clickMainWindowAt(9 + 20, 62 + 4 + 6); // "Options"
+    const std::optional<QString> options = m_driver.waitForWindow("^Options$");
+    QVERIFY2(options, "the options dialog did not appear");
+    m_driver.focus(*options);
+    m_driver.key("alt+p");
+    // Two prompts of the same title, one after the other: the second is another window.
+    QString previous;
+    for (int answer = 0; answer < 2; ++answer) {
+        std::optional<QString> asked;
+        const QDeadlineTimer deadline(30000);
+        while ((!(asked = m_driver.waitForWindow("^Change Password$")) || *asked == previous) && !deadline.hasExpired())
+            QTest::qWait(100);
+        QVERIFY2(asked && *asked != previous, "the password prompt did not appear");
+        previous = *asked;
+        m_driver.focus(*asked);
+        m_driver.type(NewPassword);
+        m_driver.key("Return");
+    }
+    QVERIFY(m_driver.waitUntilGone("^Change Password$"));
+    m_driver.focus(*options);
+    m_driver.key("Escape");
+    QVERIFY(m_driver.waitUntilGone("^Options$"));
+    m_driver.focus(*main);
+    m_driver.key("alt+x");
+    m_driver.endWithZero(program);
+
+    QCOMPARE(m_driver.listedRecords(NewPassword).size(), 3);
+    QVERIFY(m_driver.listedRecords(OldPassword).isEmpty());
+}
+
+QString TestCardrelFindAndOptions::clipboard()
+{
+    QProcess reader;
+    reader.setProcessEnvironment(m_driver.environment());
+    reader.start("xclip", { "-o", "-selection", "clipboard" });
+    return reader.waitForFinished(10000) ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
+{
+    QProcess program;
+    m_driver.start(program, m_driver.environment());
+    const std::optional<QString> main = m_driver.logIn(program, NewPassword);
+    QVERIFY2(main, "the main window did not appear with the new password");
+    m_driver.key("alt+f");
+    const std::optional<QString> find = m_driver.waitForWindow("^Find Password$");
+    QVERIFY2(find, "the find dialog did not appear");
+    m_driver.focus(*find);
+    m_driver.key("Tab"); // from the name box to the login box
+    m_driver.type("ser 2");
+    m_driver.key("Return");
+    // The find dialog stands at 113, 40; its one result row lies at the top of the list.
+    const QPoint row(113 + 8 + 40, 40 + 177 + 30);
+    m_driver.clickAt(row);
+    QVERIFY(m_driver.display().xdotool({ "click", "3" }));
+    QTest::qWait(300);
+    m_driver.key("c"); // "&Copy Password to Clipboard"
+    const QDeadlineTimer deadline(10000);
+    while (clipboard() != QStringLiteral("secret 2") && !deadline.hasExpired())
+        QTest::qWait(100);
+    QCOMPARE(clipboard(), QStringLiteral("secret 2"));
+    m_driver.key("Escape");
+    QVERIFY(m_driver.waitUntilGone("^Find Password$"));
+    m_driver.focus(*main);
+    m_driver.key("alt+x");
+    m_driver.endWithZero(program);
+}
+
+QTEST_GUILESS_MAIN(TestCardrelFindAndOptions)
+#include "tst_cardrel_findandoptions.moc"
