@@ -19,7 +19,7 @@ const QString TOptionsfrm::SecondPrompt = QStringLiteral("Please re-enter NEW pa
 const QString TOptionsfrm::RefusedText
     = QStringLiteral("Different or Invalid Passwords entered. The password was NOT updated.");
 
-TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, const WorkingList &list, QWidget *parent)
+TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ui(new Ui::TOptionsfrm)
     , m_settings(settings)
@@ -86,7 +86,7 @@ void TOptionsfrm::BitBtn1Click()
     if (!key)
         return;
     // From here on every save, this one and all later ones, is under the new password.
-    m_vault.cipher.setKey(*key);
+    ChangePassword(m_vault, m_list, *key);
     if (!SaveListToFile(m_vault, m_list))
         MessageBoxes::plain(QString::fromUtf8(WriteFailedText), this);
 }

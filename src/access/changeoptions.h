@@ -25,7 +25,7 @@ public:
     static const QString RefusedText;
     static constexpr int MaxPasswordLength = 255;
 
-    TOptionsfrm(SettingsStore &settings, Vault &vault, const WorkingList &list, QWidget *parent = nullptr);
+    TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent = nullptr);
     ~TOptionsfrm() override;
 
     void BitBtn1Click();
@@ -40,7 +40,7 @@ private:
     const QScopedPointer<Ui::TOptionsfrm> m_ui;
     SettingsStore &m_settings;
     Vault &m_vault;
-    const WorkingList &m_list;
+    WorkingList &m_list;
 };
 
 } // namespace cardrel

@@ -3,6 +3,7 @@
 
 #include "access/welcomefrm.h"
 #include "core/Vault.h"
+#include "core/globalFunctions.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
@@ -101,7 +102,7 @@ void TLoginfrm::BitBtn1Click()
     // damaged one throws, and the top-level handler shows what went wrong.
     m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
         [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
-    if (m_vault.table.headerCheck()) {
+    if (PasswordOpens(m_vault.table, *key)) {
         accept();
         return;
     }

@@ -1,6 +1,7 @@
 #include "access/welcomefrm.h"
 #include "ui_welcomefrm.h"
 
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
 #include "formsupport/FormPlacement.h"
@@ -118,7 +119,7 @@ void TinitDataFilesfrm::checkAndCreate()
     }
     m_vault.cipher.setKey(*key);
     // Ending silently here would leave the user without a word on why nothing happened.
-    if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher)) {
+    if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher, PasswordVerifier::make(*key))) {
         MessageBoxes::errorKind(QString::fromUtf8(WriteFailedText), this);
         endProgram(DataFileNotCreatedStatus);
         return;

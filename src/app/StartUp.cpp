@@ -3,11 +3,20 @@
 #include "access/loginpassword.h"
 #include "app/CardrelApplication.h"
 #include "browser/Main.h"
+#include "core/Vault.h"
+#include "core/WriterLock.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/FontCheck.h"
+#include "platform/MessageBoxes.h"
 #include "search/finder.h"
 
+#include <QFile>
+
 namespace cardrel {
+
+const QString StartUp::AlreadyRunningText = QStringLiteral(
+    "Cardrel is already running with this data file:\r\n%1\r\n\r\nOnly one Cardrel at a time can work on it, "
+    "so this one ends without changing anything.");
 
 StartUp::StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts)
     : m_application(application)
@@ -38,6 +47,12 @@ int StartUp::runWindows()
     if (programEnd.requested())
         return programEnd.status();
 
+    // One writer of the data file at a time, from before the main window reads it to the end of the run.
+    const WriterLock lock(m_vault.dataFilePath);
+    if (lock.state() == WriterLock::State::Busy) {
+        MessageBoxes::errorKind(AlreadyRunningText.arg(QFile::decodeName(m_vault.dataFilePath.c_str())));
+        return AlreadyRunningStatus;
+    }
     m_application.setUp();
     TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
     if (programEnd.requested())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace cardrel {
 
 class CardrelApplication;
@@ -11,6 +13,10 @@ struct Vault;
 // creation) before anything else, then the application set-up, the main window and its event loop.
 class StartUp {
 public:
+    static const QString AlreadyRunningText;
+    // Status of a start refused because another Cardrel works on the same data file.
+    static constexpr int AlreadyRunningStatus = 1;
+
     StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts);
 
     // The program's exit status.

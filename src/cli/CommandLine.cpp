@@ -21,14 +21,14 @@ struct Verb {
 };
 
 const QStringList TextOptions = { "name", "login", "password", "notes" };
-const QStringList AllOptions = QStringList { "json", "force" } + TextOptions;
+const QStringList AllOptions = QStringList { "json", "force", "reset-verifier" } + TextOptions;
 
 const std::array<Verb, 6> Verbs = { {
     { "create", Command::Create, "FILE", { "force" } },
     { "list", Command::List, "FILE", { "json" } },
     { "show", Command::Show, "FILE INDEX", {} },
     { "add", Command::Add, "FILE", TextOptions },
-    { "passwd", Command::Passwd, "FILE", {} },
+    { "passwd", Command::Passwd, "FILE", { "reset-verifier" } },
     { "export", Command::Export, "FILE", {} },
 } };
 
@@ -50,6 +50,7 @@ void addOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addOption({ "json", "List as a JSON array." });
     parser.addOption({ "force", "Replace an existing file." });
+    parser.addOption({ "reset-verifier", "Make the stored check of the whole password match this password." });
     for (const QString &option : TextOptions)
         parser.addOption({ option, "The record's " + option + '.', "TEXT" });
 }
@@ -83,6 +84,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     invocation.file = positional[1].toStdString();
     invocation.json = parser.isSet("json");
     invocation.force = parser.isSet("force");
+    invocation.resetVerifier = parser.isSet("reset-verifier");
     if (verb.command == Command::Show)
         invocation.index = recordIndex(positional[2]);
     if (verb.command == Command::Add && parser.value("name").isEmpty())
@@ -126,13 +128,19 @@ std::string CommandLine::usage()
            "  add FILE --name TEXT [--login TEXT] [--password TEXT] [--notes TEXT]\n"
            "                            Add a record at the end of the file.\n"
            "  passwd FILE               Change the access password.\n"
+           "  passwd FILE --reset-verifier\n"
+           "                            Store a new check of the whole access password, for a\n"
+           "                            file whose check no longer matches it (its first nine\n"
+           "                            characters must still open the file).\n"
            "  export FILE               Print every record as CSV (name,login,password,notes).\n"
            "\n"
            "  -h, --help                Show this help.\n"
            "\n"
            "The access password is asked for without echo when standard input is a terminal;\n"
            "otherwise it is the first line of standard input. create reads the new password the\n"
-           "same way; passwd reads the current password and then the new one from the next line.\n"
+           "same way; passwd reads the current password and then the new one from the next line;\n"
+           "passwd --reset-verifier reads only the password, typed twice on a terminal.\n"
+           "Writing commands wait a few seconds for a file that another writer holds, then give up.\n"
            "Texts are UTF-8; the data file keeps Windows-1252, so other characters are refused.\n"
            "\n"
            "Exit status: 0 on success, 1 when the command failed, 2 for a command line error.\n";

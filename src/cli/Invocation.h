@@ -13,6 +13,7 @@ struct Invocation {
     int index = 0;
     bool json = false;
     bool force = false;
+    bool resetVerifier = false;
     std::string name;
     std::string login;
     std::string password;

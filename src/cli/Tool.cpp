@@ -111,7 +111,7 @@ void Tool::add(const Invocation &invocation)
 {
     // Every text is checked before a password is asked for, so a refused record costs no typing.
     const RecordFields record = fileRecord(invocation);
-    VaultFile vault = open(invocation.file);
+    VaultFile vault = open(invocation.file, VaultFile::Access::Write);
     vault.append(record);
     vault.save();
     print("Added record " + std::to_string(vault.userRecordCount()) + " to " + invocation.file + ".\n");
@@ -119,7 +119,16 @@ void Tool::add(const Invocation &invocation)
 
 void Tool::passwd(const Invocation &invocation)
 {
-    VaultFile vault = open(invocation.file);
+    if (invocation.resetVerifier) {
+        VaultFile::requireExisting(invocation.file);
+        const std::string password = m_passwords.chosen();
+        VaultFile vault(invocation.file, password, VaultFile::Access::ResetVerifier);
+        vault.resetVerifier(password);
+        vault.save();
+        print("Stored a new check of the access password of " + invocation.file + ".\n");
+        return;
+    }
+    VaultFile vault = open(invocation.file, VaultFile::Access::Write);
     vault.setPassword(m_passwords.chosen());
     vault.save();
     print("Changed the access password of " + invocation.file + ".\n");
@@ -130,11 +139,11 @@ void Tool::exportCsv(const Invocation &invocation)
     print(RecordFormat::csv(terminalRecords(open(invocation.file))));
 }
 
-VaultFile Tool::open(const std::string &file)
+VaultFile Tool::open(const std::string &file, VaultFile::Access access)
 {
     // Checked first so that a mistyped path is told before a password is typed for it.
     VaultFile::requireExisting(file);
-    return VaultFile(file, m_passwords.current());
+    return VaultFile(file, m_passwords.current(), access);
 }
 
 void Tool::print(const std::string &text)

@@ -2,6 +2,7 @@
 
 #include "cli/Invocation.h"
 #include "cli/PasswordInput.h"
+#include "cli/VaultFile.h"
 
 #include <QStringList>
 
@@ -10,7 +11,6 @@
 namespace cardrel::cli {
 
 class Console;
-class VaultFile;
 
 // cardrel-tool: reads and writes a data file from the command line through the vault core.
 class Tool {
@@ -28,7 +28,7 @@ private:
     void add(const Invocation &invocation);
     void passwd(const Invocation &invocation);
     void exportCsv(const Invocation &invocation);
-    VaultFile open(const std::string &file);
+    VaultFile open(const std::string &file, VaultFile::Access access = VaultFile::Access::Read);
     void print(const std::string &text);
 
     Console &m_console;

@@ -2,15 +2,35 @@
 
 #include "cli/ToolError.h"
 #include "core/IoError.h"
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
+#include "core/WriterLock.h"
 #include "core/globalFunctions.h"
 
 #include <filesystem>
 
 namespace cardrel::cli {
 
-VaultFile::VaultFile(const std::string &path, const std::string &password)
-    : m_vault(std::make_unique<Vault>())
+namespace {
+
+constexpr auto LockPatience = std::chrono::seconds(3);
+
+// The file's writer lock, or a ToolError when another writer keeps it past the patience.
+std::unique_ptr<WriterLock> lockForWriting(const std::string &path)
+{
+    auto lock = std::make_unique<WriterLock>(path, LockPatience);
+    if (lock->state() == WriterLock::State::Busy) {
+        throw ToolError(path + " is in use by Cardrel or another cardrel-tool run; nothing was written. "
+            + "Close Cardrel and try again.");
+    }
+    return lock;
+}
+
+} // namespace
+
+VaultFile::VaultFile(const std::string &path, const std::string &password, Access access)
+    : m_lock(access == Access::Read ? nullptr : lockForWriting(path))
+    , m_vault(std::make_unique<Vault>())
 {
     m_vault->dataFilePath = path;
     m_vault->cipher.setKey(password);
@@ -24,7 +44,9 @@ VaultFile::VaultFile(const std::string &path, const std::string &password)
     const int count = m_vault->table.recordCount();
     if (count == 0)
         throw ToolError(path + " is empty: it holds no header record, so it is no Cardrel data file.");
-    if (!m_vault->table.headerCheck())
+    const bool opens
+        = access == Access::ResetVerifier ? m_vault->table.headerCheck() : PasswordOpens(m_vault->table, password);
+    if (!opens)
         throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
     // Every record, blank ones too, so that the tool's record numbers are the file's.
     for (int i = 0; i < count; ++i)
@@ -42,9 +64,10 @@ void VaultFile::requireExisting(const std::string &path)
 
 void VaultFile::create(const std::string &path, const std::string &password)
 {
+    const std::unique_ptr<WriterLock> lock = lockForWriting(path);
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
-    if (!vault->table.createDataFile(path, vault->cipher))
+    if (!vault->table.createDataFile(path, vault->cipher, PasswordVerifier::make(password)))
         throw ToolError(path + ": " + WriteFailedText);
 }
 
@@ -66,7 +89,12 @@ void VaultFile::append(const RecordFields &record)
 
 void VaultFile::setPassword(const std::string &password)
 {
-    m_vault->cipher.setKey(password);
+    ChangePassword(*m_vault, m_records, password);
+}
+
+void VaultFile::resetVerifier(const std::string &password)
+{
+    m_records.item(0).notes = PasswordVerifier::make(password);
 }
 
 void VaultFile::save()

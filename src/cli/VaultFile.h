@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace cardrel {
+class WriterLock;
 struct Vault;
-}
+} // namespace cardrel
 
 namespace cardrel::cli {
 
@@ -18,9 +19,17 @@ namespace cardrel::cli {
 // into the table in order and the table saved whole.
 class VaultFile {
 public:
-    // Throws ToolError when there is no file at the path, the file cannot be read, or the
-    // password does not open it.
-    VaultFile(const std::string &path, const std::string &password);
+    enum class Access {
+        Read,
+        // Holds the file's writer lock from the load to the end of the run, waiting a few seconds.
+        Write,
+        // As Write, with only the first nine characters of the password checked.
+        ResetVerifier,
+    };
+
+    // Throws ToolError when there is no file at the path, the file cannot be read, another writer
+    // holds it, or the password does not open it.
+    VaultFile(const std::string &path, const std::string &password, Access access = Access::Read);
     ~VaultFile();
 
     // Throws ToolError when there is no file at the path, before a password is asked for.
@@ -33,11 +42,15 @@ public:
     std::size_t userRecordCount() const { return static_cast<std::size_t>(m_records.count() - 1); }
     // Throws ToolError when the file already holds as many records as the table can keep.
     void append(const RecordFields &record);
+    // The password from now on, with a verifier of it in the header record.
     void setPassword(const std::string &password);
+    // A verifier of this password in the header record, in place of one that no longer matches.
+    void resetVerifier(const std::string &password);
     // Throws ToolError when the file could not be written; it is then left as it was.
     void save();
 
 private:
+    std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;
     WorkingList m_records;
 };

@@ -56,10 +56,10 @@ std::size_t loadableSize(int fd)
 
 } // namespace
 
-bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cipher)
+bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cipher, const std::string &headerNotes)
 {
     PasswordRecord &header = m_records[0];
-    header.setFields({ HeaderText, HeaderText, HeaderText, HeaderText });
+    header.setFields({ HeaderText, HeaderText, HeaderText, headerNotes });
     header.transform(cipher);
     return m_file.replace(path, header.bytes());
 }

@@ -25,7 +25,9 @@ public:
 
     // Writes a new file holding only the enciphered header record. False on any failure;
     // the previous file, if any, is then left whole.
-    bool createDataFile(const std::string &path, const FieldCipher &cipher);
+    // headerNotes is the header record's notes: the header text, or a password verifier.
+    bool createDataFile(
+        const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
     // Reads and deciphers every record. False, after reporting MissingFileMessage, when there
     // is no file; throws IoError when the file cannot be read. A file of more than Capacity
     // records is refused (IoError::TooManyRecords) before any record of the table changes.

@@ -12,6 +12,11 @@ const RecordFields &WorkingList::item(int index) const
     return m_items[static_cast<std::size_t>(index)];
 }
 
+RecordFields &WorkingList::item(int index)
+{
+    return const_cast<RecordFields &>(std::as_const(*this).item(index));
+}
+
 void WorkingList::setCurrent(int index)
 {
     checkIndex(index);

@@ -19,6 +19,7 @@ public:
     bool isFull() const noexcept { return count() >= MaxItems; }
     // Throws std::out_of_range for an index outside 0..count() - 1.
     const RecordFields &item(int index) const;
+    RecordFields &item(int index);
 
     int currentIndex() const noexcept { return m_current; }
     bool hasCurrent() const noexcept { return m_current != NoCurrent; }

@@ -1,5 +1,6 @@
 #include "core/globalFunctions.h"
 
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 
@@ -46,6 +47,18 @@ bool IsURL(std::string_view text)
     const std::string upper = UpperCaseAscii(std::string(text));
     return std::any_of(std::begin(UrlPrefixes), std::end(UrlPrefixes),
         [&](std::string_view prefix) { return SubstringPos(upper, prefix) == 1; });
+}
+
+bool PasswordOpens(const RecordTable &table, std::string_view password)
+{
+    return table.headerCheck()
+        && PasswordVerifier::check(table.getRecord(0).notes, password) != PasswordVerifier::Result::Mismatch;
+}
+
+void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
+{
+    vault.cipher.setKey(password);
+    list.item(0).notes = PasswordVerifier::make(password);
 }
 
 void FillListFromTable(const RecordTable &table, WorkingList &list)

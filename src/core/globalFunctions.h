@@ -26,6 +26,13 @@ std::string UpperCaseAscii(std::string text);
 // upper and lower case, and with nothing before it.
 bool IsURL(std::string_view text);
 
+// Whether the loaded table opens with the password: the header check, then the whole password where
+// the header record carries a verifier of it.
+bool PasswordOpens(const RecordTable &table, std::string_view password);
+// From now on the list is saved under `password`, and its header record carries the new verifier.
+// Nothing is written until the next save.
+void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
+
 // Empties the list, then appends every record the last load read, in file order. A wholly blank
 // record is left out; one that holds any text is kept, whether or not it has a name.
 void FillListFromTable(const RecordTable &table, WorkingList &list);

@@ -2,6 +2,7 @@
 #include "app/CardrelApplication.h"
 #include "controls/NetGradient.h"
 #include "core/IoError.h"
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
@@ -69,6 +70,7 @@ private slots:
     void exitKeys_data();
     void exitKeys();
     void missingDataFileCountsAsWrong();
+    void mistypedLongPasswordCountsAsWrong();
     void damagedDataFileIsReportedAndSurvived();
     void applicationShowsWhatAHandlerThrows();
 
@@ -275,6 +277,21 @@ void TestLoginfrm::exitKeys()
     QVERIFY(!m_login->isVisible());
     QVERIFY(m_fixture->boxes.shown().isEmpty());
     QVERIFY(m_fixture->restart.requests().isEmpty());
+}
+
+void TestLoginfrm::mistypedLongPasswordCountsAsWrong()
+{
+    Vault creator;
+    creator.cipher.setKey("abcdefghij");
+    QVERIFY(creator.table.createDataFile(
+        m_fixture->vault.dataFilePath, creator.cipher, PasswordVerifier::make("abcdefghij")));
+    createLogin();
+    attempt(QStringLiteral("abcdefghiZ"));
+    QCOMPARE(shownTexts(), QStringList { countText(2) });
+    QVERIFY(m_login->isVisible());
+    attempt(QStringLiteral("abcdefghij"));
+    QVERIFY(!m_login->isVisible());
+    QVERIFY(!m_fixture->programEnd.requested());
 }
 
 void TestLoginfrm::missingDataFileCountsAsWrong()

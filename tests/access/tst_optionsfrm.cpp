@@ -1,4 +1,5 @@
 #include "access/changeoptions.h"
+#include "core/Vault.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
 #include "support/FormFixture.h"
@@ -182,16 +183,22 @@ void TestOptionsfrm::newPasswordSavesTheWholeListUnderIt()
 {
     m_list.append({ "added, not yet saved", "", "x", "" });
     open();
-    changePassword({ "n", "n" });
+    changePassword({ "new and long", "new and long" });
     QCOMPARE(m_fixture->boxes.shown().size(), 2);
     QCOMPARE(m_fixture->boxes.shown()[0].title, QStringLiteral("Change Password"));
     QCOMPARE(m_fixture->boxes.shown()[1].text, QStringLiteral("Please re-enter NEW password"));
-    QCOMPARE(m_fixture->fileRecords("n").size(), std::size_t(2));
-    QCOMPARE(m_fixture->fileRecords("n").back().name, std::string("added, not yet saved"));
+    QCOMPARE(m_fixture->fileRecords("new and long").size(), std::size_t(2));
+    QCOMPARE(m_fixture->fileRecords("new and long").back().name, std::string("added, not yet saved"));
+    // The header record carries a check of the whole new password.
+    Vault reader;
+    reader.cipher.setKey("new and lonG");
+    QVERIFY(reader.table.loadDataFile(m_fixture->vault.dataFilePath, reader.cipher, {}));
+    QVERIFY(reader.table.headerCheck());
+    QVERIFY(!PasswordOpens(reader.table, "new and lonG"));
     QVERIFY(m_fixture->fileRecords(FormFixture::Password).empty());
     // Cancel after a change undoes nothing.
     m_options->reject();
-    QCOMPARE(m_fixture->fileRecords("n").size(), std::size_t(2));
+    QCOMPARE(m_fixture->fileRecords("new and long").size(), std::size_t(2));
 }
 
 void TestOptionsfrm::failedWriteKeepsTheNewPasswordForTheNextSave()

@@ -3,10 +3,12 @@
 #include "app/StartUp.h"
 #include "browser/Main.h"
 #include "core/Vault.h"
+#include "core/WriterLock.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
 #include "support/FormFixture.h"
 #include "support/ModalScript.h"
+#include "support/TestFiles.h"
 
 #include <QDialog>
 #include <QFile>
@@ -61,6 +63,7 @@ private slots:
     void failedCreationEndsNonZeroBeforeLogin();
     void exitFromLoginEndsBeforeSetUp();
     void lockoutAsksForRestartOnceAndEnds();
+    void secondStartOnTheSameFileEndsWritingNothing();
 
 private:
     int run();
@@ -197,6 +200,21 @@ void TestStartUp::lockoutAsksForRestartOnceAndEnds()
     QCOMPARE(m_fixture->restart.requests(), QStringList { QStringLiteral("Cardrel Security Lockout") });
     QCOMPARE(m_fixture->boxes.shown().size(), 3);
     QVERIFY(m_fixture->boxes.shown().last().text.startsWith(QStringLiteral("Security Lock Activated!")));
+}
+
+void TestStartUp::secondStartOnTheSameFileEndsWritingNothing()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    const QByteArray before = testfiles::readBytes(dataFile());
+    const WriterLock running(m_fixture->vault.dataFilePath);
+    m_script->add([](QDialog &login) { logIn(login, QStringLiteral("chosen")); });
+
+    QCOMPARE(run(), StartUp::AlreadyRunningStatus);
+    QVERIFY(!m_mainWindowShown);
+    QCOMPARE(shownTexts(), QStringList { StartUp::AlreadyRunningText.arg(dataFile()) });
+    QCOMPARE(testfiles::readBytes(dataFile()), before);
 }
 
 int main(int argc, char *argv[])

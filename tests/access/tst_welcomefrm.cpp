@@ -1,5 +1,6 @@
 #include "access/welcomefrm.h"
 #include "core/Vault.h"
+#include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
 #include "support/FormFixture.h"
@@ -247,7 +248,7 @@ void TestWelcomefrm::unencodablePasswordIsRefusedWithAHint()
 void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
 {
     press(QStringLiteral("NN"));
-    typePasswords(QStringLiteral("s3cret\u00E9"), QStringLiteral("s3cret\u00E9"));
+    typePasswords(QStringLiteral("s3cret\u00E9 and more"), QStringLiteral("s3cret\u00E9 and more"));
     press(QStringLiteral("N"));
 
     QVERIFY(m_fixture->boxes.shown().isEmpty());
@@ -258,13 +259,15 @@ void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
         Vault reader;
         reader.cipher.setKey(password);
         return reader.table.loadDataFile(nativePath(path), reader.cipher, {}) && reader.table.recordCount() == 1
-            && reader.table.headerCheck();
+            && PasswordOpens(reader.table, password);
     };
-    QVERIFY(verifies("s3cret\xE9"));
-    QVERIFY(!verifies("S3cret\xE9"));
+    QVERIFY(verifies("s3cret\xE9 and more"));
+    QVERIFY(!verifies("S3cret\xE9 and more"));
+    // The whole password is checked, not only its first nine characters.
+    QVERIFY(!verifies("s3cret\xE9 and morE"));
 
     auto *password = m_wizard->findChild<QLabel *>("Label21");
-    QCOMPARE(password->text(), QStringLiteral("s3cret\u00E9"));
+    QCOMPARE(password->text(), QStringLiteral("s3cret\u00E9 and more"));
     password->ensurePolished();
     QCOMPARE(password->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(labelText("Label22"), QDir::toNativeSeparators(path));

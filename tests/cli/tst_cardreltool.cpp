@@ -4,6 +4,8 @@
 #include "cli/Tool.h"
 #include "core/FieldCipher.h"
 #include "core/RecordTable.h"
+#include "core/Vault.h"
+#include "core/WriterLock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -59,8 +61,14 @@ private:
 
     Result run(const QStringList &arguments, const std::string &input = "pw\n") { return runTool(arguments, input); }
     void createVault(const QByteArray &bytes) { QVERIFY(writeBytes(m_file, bytes)); }
-    // Nothing but the data file itself: no temporary file of a refused save stays behind.
-    QStringList filesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    // Nothing but the data file itself, and the writers' lock file beside it: no temporary file of a
+    // refused save stays behind.
+    QStringList filesInFolder() const
+    {
+        QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral("Cardrel.dat.lock"));
+        return files;
+    }
 
 private slots:
     void init()
@@ -68,6 +76,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath("Cardrel.dat");
         QFile::remove(m_file);
+        QFile::remove(m_file + ".lock");
     }
 
     void createThenListShowsNothing()
@@ -431,6 +440,76 @@ private slots:
         createVault(vaultBytes(0, "pw"));
         QCOMPARE(run({ "add", m_file, "--name", "-site-", "--password", "--x" }).exitCode, 0);
         QCOMPARE(coreRecords(m_file, "pw").at(1), (cardrel::RecordFields { "-site-", "", "--x", "" }));
+    }
+
+    // Only nine characters of a key can be checked against the header record; the verifier that
+    // create and passwd store checks the rest.
+    void mistypedLongPasswordOpensNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("list") << QStringList { "list" } << QByteArray("abcdefghiZ\n");
+        QTest::newRow("add") << QStringList { "add", "--name", "x" } << QByteArray("abcdefghiZ\n");
+        QTest::newRow("passwd") << QStringList { "passwd" } << QByteArray("abcdefghiZ\nnew one\n");
+        QTest::newRow("nine characters only") << QStringList { "list" } << QByteArray("abcdefghi\n");
+    }
+    void mistypedLongPasswordOpensNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QCOMPARE(run({ "create", m_file }, "abcdefghij\n").exitCode, 0);
+        const QByteArray before = readBytes(m_file);
+        arguments.insert(1, m_file);
+        const Result result = run(arguments, input.toStdString());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.find("Wrong access password") != std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file), before);
+        QCOMPARE(run({ "list", m_file }, "abcdefghij\n").exitCode, 0);
+    }
+
+    void passwdStoresAVerifierOfTheNewPassword()
+    {
+        createVault(vaultBytes(1, "pw"));
+        QCOMPARE(run({ "passwd", m_file }, "pw\nsecond password\n").exitCode, 0);
+        QCOMPARE(run({ "list", m_file }, "second passwXrd\n").exitCode, 1);
+        QCOMPARE(run({ "list", m_file }, "second password\n").exitCode, 0);
+    }
+
+    // A writer that knows nothing of the verifier changed the password and left the old verifier:
+    // the right password is refused until the verifier is reset.
+    void resetVerifierMendsAStaleOne()
+    {
+        QCOMPARE(run({ "create", m_file }, "first password\n").exitCode, 0);
+        cardrel::Vault stale;
+        stale.cipher.setKey("first password");
+        QVERIFY(stale.table.loadDataFile(m_file.toStdString(), stale.cipher, {}));
+        const std::string oldVerifier = stale.table.getRecord(0).notes;
+        stale.cipher.setKey("other password");
+        stale.table.setRecord(0, { "ClearText", "ClearText", "ClearText", oldVerifier });
+        QVERIFY(stale.table.saveDataFile(m_file.toStdString(), 0, stale.cipher));
+        QCOMPARE(run({ "list", m_file }, "other password\n").exitCode, 1);
+
+        QCOMPARE(run({ "passwd", m_file, "--reset-verifier" }, "wrong\n").exitCode, 1);
+        const Result reset = run({ "passwd", m_file, "--reset-verifier" }, "other password\n");
+        QCOMPARE(reset.exitCode, 0);
+        QCOMPARE(run({ "list", m_file }, "other password\n").exitCode, 0);
+        QCOMPARE(run({ "list", m_file }, "other passwordX\n").exitCode, 1);
+    }
+
+    void writersWaitForTheLockAndGiveUp()
+    {
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        {
+            const cardrel::WriterLock running(m_file.toStdString());
+            const Result refused = run({ "add", m_file, "--name", "late" });
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.find("is in use by Cardrel") != std::string::npos, refused.err.c_str());
+            QCOMPARE(readBytes(m_file), before);
+            // Reading needs no lock: every save replaces the file whole.
+            QCOMPARE(run({ "list", m_file }).exitCode, 0);
+        }
+        QCOMPARE(run({ "add", m_file, "--name", "in time" }).exitCode, 0);
     }
 };
 

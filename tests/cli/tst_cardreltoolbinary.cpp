@@ -1,8 +1,12 @@
 #include "ToolTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -206,6 +210,29 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QVERIFY(terminal.echoes());
+    }
+
+    // Two tools adding at the same moment: each waits for the other's save, and no record is lost.
+    void racingWritersLoseNothing()
+    {
+        QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
+        constexpr int Rounds = 15;
+        const auto writer = [this](const QString &prefix) {
+            for (int i = 0; i < Rounds; ++i) {
+                QProcess add;
+                add.start(CARDREL_TOOL, { "add", m_file, "--name", prefix + QString::number(i) });
+                add.write("pw\n");
+                add.closeWriteChannel();
+                add.waitForFinished(60000);
+            }
+        };
+        std::thread first(writer, QStringLiteral("first "));
+        std::thread second(writer, QStringLiteral("second "));
+        first.join();
+        second.join();
+        const Run listed = run({ "list", m_file, "--json" }, "pw\n");
+        QCOMPARE(listed.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 2 * Rounds);
     }
 };
 

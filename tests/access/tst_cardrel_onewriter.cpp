@@ -1,0 +1,106 @@
+#include "support/ProgramDriver.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace cardrel;
+
+namespace {
+
+const QString Password = QStringLiteral("abcdefghij");
+
+} // namespace
+
+// Runs the real program and the real tool on one data file: a long password mistyped after its ninth
+// character opens nothing, a second copy of the program is turned away, and the tool writes nothing
+// while the program works on the file.
+class TestCardrelOneWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneWriterAtATimeAndTheWholePasswordChecked();
+
+private:
+    int tool(const QStringList &arguments, const QByteArray &input);
+    void dismissErrorBox();
+
+    ProgramDriver m_driver;
+};
+
+void TestCardrelOneWriter::initTestCase()
+{
+    QVERIFY2(
+        m_driver.setUp(QStringLiteral(CARDREL_BINARY), QStringLiteral(CARDREL_TOOL)), qPrintable(m_driver.error()));
+    QCOMPARE(tool({ "create", m_driver.dataFile() }, (Password + "\n").toUtf8()), 0);
+    QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "first" }, (Password + "\n").toUtf8()), 0);
+}
+
+int TestCardrelOneWriter::tool(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.start(QStringLiteral(CARDREL_TOOL), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return process.waitForFinished(60000) ? process.exitCode() : -1;
+}
+
+void TestCardrelOneWriter::dismissErrorBox()
+{
+    const std::optional<QString> box = m_driver.waitForWindow("^Error$");
+    QVERIFY2(box, "no error box appeared");
+    m_driver.focus(*box);
+    m_driver.key("Return");
+    QVERIFY(m_driver.waitUntilGone("^Error$"));
+}
+
+void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
+{
+    QProcess first;
+    m_driver.start(first, m_driver.environment());
+    const std::optional<QString> login = m_driver.display().xdotool(
+        { "search", "--sync", "--onlyvisible", "--pid", QString::number(first.processId()) }, 60000);
+    QVERIFY2(login, "the login did not appear");
+    m_driver.focus(*login);
+    m_driver.type("abcdefghiZ");
+    m_driver.key("Return");
+    dismissErrorBox();
+    QVERIFY(!m_driver.windowShown("^Orvantic Cardrel$"));
+    m_driver.focus(*login);
+    m_driver.key("ctrl+a");
+    m_driver.type(Password);
+    m_driver.key("Return");
+    const std::optional<QString> main = m_driver.waitForWindow("^Orvantic Cardrel$");
+    QVERIFY2(main, "the right password did not open the file");
+
+    const QByteArray before = [&] {
+        QFile file(m_driver.dataFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QProcess second;
+    m_driver.start(second, m_driver.environment());
+    const std::optional<QString> secondLogin = m_driver.display().xdotool(
+        { "search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()) }, 60000);
+    QVERIFY2(secondLogin, "the second login did not appear");
+    m_driver.focus(*secondLogin);
+    m_driver.type(Password);
+    m_driver.key("Return");
+    // The second copy says that Cardrel already runs with this file, and ends.
+    dismissErrorBox();
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 1);
+
+    QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "late" }, (Password + "\n").toUtf8()), 1);
+    QFile file(m_driver.dataFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+
+    m_driver.focus(*main);
+    m_driver.key("alt+x");
+    m_driver.endWithZero(first);
+    QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "in time" }, (Password + "\n").toUtf8()), 0);
+    QCOMPARE(m_driver.listedRecords(Password).size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestCardrelOneWriter)
+#include "tst_cardrel_onewriter.moc"
