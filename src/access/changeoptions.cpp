@@ -88,7 +88,7 @@ void TOptionsfrm::BitBtn1Click()
     // From here on every save, this one and all later ones, is under the new password.
     ChangePassword(m_vault, m_list, *key);
     if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), this);
+        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
 }
 
 } // namespace cardrel

@@ -120,7 +120,7 @@ void TinitDataFilesfrm::checkAndCreate()
     m_vault.cipher.setKey(*key);
     // Ending silently here would leave the user without a word on why nothing happened.
     if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher, PasswordVerifier::make(*key))) {
-        MessageBoxes::errorKind(QString::fromUtf8(WriteFailedText), this);
+        MessageBoxes::errorKind(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
         endProgram(DataFileNotCreatedStatus);
         return;
     }

@@ -8,8 +8,13 @@
 
 #include <QFile>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A save past the file-size limit then fails as an error the user is told about, instead of
+    // killing the program part way.
+    std::signal(SIGXFSZ, SIG_IGN);
     cardrel::CardrelApplication application(argc, argv);
     try {
         cardrel::Vault vault;

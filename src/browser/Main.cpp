@@ -261,7 +261,7 @@ void TMainfrm::Timer1Timer()
 void TMainfrm::saveList()
 {
     if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromUtf8(WriteFailedText), this);
+        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
 }
 
 void TMainfrm::showItem(int index)

@@ -1,8 +1,12 @@
 #include "cli/CommandLine.h"
 
+#include "cli/RawArgument.h"
 #include "cli/ToolError.h"
 
+#include "core/RecordTable.h"
+
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -65,13 +69,18 @@ void checkOptions(const QCommandLineParser &parser, const Verb &verb)
     }
 }
 
+const QString IndexRange = QStringLiteral("records are numbered from 1 to %1").arg(RecordTable::MaxUserRecords);
+
 int recordIndex(const QString &text)
 {
     bool ok = false;
     const int index = text.toInt(&ok);
-    if (!ok)
-        throw usageError(QStringLiteral("INDEX must be a whole number, not \"%1\".").arg(text));
-    return index;
+    if (ok)
+        return index;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[-+]?[0-9]+$"));
+    if (wholeNumber.match(text).hasMatch())
+        throw usageError(QStringLiteral("INDEX %1 is out of range: %2.").arg(text, IndexRange));
+    throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
 Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
@@ -81,7 +90,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
         throw usageError(QStringLiteral("Usage: cardrel-tool %1 %2").arg(verb.name, verb.arguments));
     Invocation invocation;
     invocation.command = verb.command;
-    invocation.file = positional[1].toStdString();
+    invocation.file = RawArgument::encode(positional[1]);
     invocation.json = parser.isSet("json");
     invocation.force = parser.isSet("force");
     invocation.resetVerifier = parser.isSet("reset-verifier");
@@ -102,8 +111,13 @@ Invocation CommandLine::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     addOptions(parser);
-    if (!parser.parse(arguments))
-        throw usageError(parser.errorText());
+    if (!parser.parse(arguments)) {
+        // "show FILE -1" reads as an option; say what a record number is, and how to pass one anyway.
+        throw usageError(parser.errorText()
+            + QStringLiteral(" (%1; an argument that begins with \"-\" and is no "
+                             "option goes after \"--\")")
+                  .arg(IndexRange));
+    }
     if (parser.isSet("help"))
         return {};
     const QStringList positional = parser.positionalArguments();

@@ -114,7 +114,12 @@ void Tool::add(const Invocation &invocation)
     VaultFile vault = open(invocation.file, VaultFile::Access::Write);
     vault.append(record);
     vault.save();
-    print("Added record " + std::to_string(vault.userRecordCount()) + " to " + invocation.file + ".\n");
+    // The record is in the file now: a script that took a failed report for a failed add would add it twice.
+    try {
+        print("Added record " + std::to_string(vault.userRecordCount()) + " to " + invocation.file + ".\n");
+    } catch (const ToolError &error) {
+        m_console.err() << "cardrel-tool: warning: the record was added, but " << error.what() << '\n';
+    }
 }
 
 void Tool::passwd(const Invocation &invocation)
@@ -149,7 +154,7 @@ VaultFile Tool::open(const std::string &file, VaultFile::Access access)
 void Tool::print(const std::string &text)
 {
     if (!(m_console.out() << text << std::flush))
-        throw ToolError("Could not write to standard output.");
+        throw ToolError("standard output could not be written.");
 }
 
 } // namespace cardrel::cli

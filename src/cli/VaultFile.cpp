@@ -7,6 +7,7 @@
 #include "core/WriterLock.h"
 #include "core/globalFunctions.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace cardrel::cli {
@@ -24,6 +25,13 @@ std::unique_ptr<WriterLock> lockForWriting(const std::string &path)
             + "Close Cardrel and try again.");
     }
     return lock;
+}
+
+// The cause the system gave, so that a full disk reads as a full disk.
+std::string writeFailure(const std::string &path, int error)
+{
+    const std::string cause = error != 0 ? std::strerror(error) : "the file could not be written";
+    return path + ": " + cause + "; the file is left as it was.";
 }
 
 } // namespace
@@ -68,7 +76,7 @@ void VaultFile::create(const std::string &path, const std::string &password)
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
     if (!vault->table.createDataFile(path, vault->cipher, PasswordVerifier::make(password)))
-        throw ToolError(path + ": " + WriteFailedText);
+        throw ToolError(writeFailure(path, vault->table.lastWriteError()));
 }
 
 std::vector<RecordFields> VaultFile::userRecords() const
@@ -100,7 +108,7 @@ void VaultFile::resetVerifier(const std::string &password)
 void VaultFile::save()
 {
     if (!SaveListToFile(*m_vault, m_records))
-        throw ToolError(m_vault->dataFilePath + ": " + WriteFailedText);
+        throw ToolError(writeFailure(m_vault->dataFilePath, m_vault->table.lastWriteError()));
 }
 
 } // namespace cardrel::cli

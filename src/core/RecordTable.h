@@ -43,6 +43,9 @@ public:
     RecordFields getRecord(int index) const;
     int recordCount() const noexcept { return m_recordCount; }
 
+    // Why the last create or save failed: the system's error number, 0 after a success.
+    int lastWriteError() const noexcept { return m_file.lastError(); }
+
     // Replaces how create and save put bytes into the file (tests inject failures).
     void setWriteCall(SafeFile::WriteCall write);
 

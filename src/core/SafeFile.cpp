@@ -57,21 +57,37 @@ SafeFile::SafeFile(WriteCall write)
 
 bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes) const
 {
+    m_lastError = 0;
     const std::string target = resolvedTarget(path);
     // The rename needs only the folder's permission; a file the user made read-only stays as it is.
     if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
-        return false;
-    std::string temporary = target + ".XXXXXX";
+        return failed(errno);
+    // A short name of its own in the same folder: the data file's name may be as long as a name can be.
+    std::string temporary = folderOf(target) + "/.cardrel-XXXXXX";
     FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
-        return false;
-    const bool written = keepPermissions(file.fd(), target) && writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0;
-    if (!file.close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        return failed(errno);
+    const int error = fill(file, target, bytes);
+    if (error != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int cause = error != 0 ? error : errno;
         ::unlink(temporary.c_str());
-        return false;
+        return failed(cause);
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+int SafeFile::fill(FileHandle &file, const std::string &target, std::span<const unsigned char> bytes) const
+{
+    if (!keepPermissions(file.fd(), target) || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0 || !file.close())
+        return errno;
+    return 0;
+}
+
+bool SafeFile::failed(int error) const
+{
+    m_lastError = error;
+    return false;
 }
 
 bool SafeFile::writeAll(int fd, std::span<const unsigned char> bytes) const
@@ -80,6 +96,8 @@ bool SafeFile::writeAll(int fd, std::span<const unsigned char> bytes) const
         const ssize_t written = m_write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // a write that neither writes nor says why
         if (written <= 0)
             return false;
         bytes = bytes.subspan(static_cast<std::size_t>(written));

@@ -8,6 +8,8 @@
 
 namespace cardrel {
 
+class FileHandle;
+
 // Replaces the whole content of a file so that a failure, or the end of the process, part way
 // leaves the previous content whole: the bytes go to a temporary file in the same folder, which
 // is flushed to the disk and then renamed over the file.
@@ -22,11 +24,17 @@ public:
     // removed and the file left as it was.
     // A file that existed keeps its permissions; a new one is readable by its owner only.
     bool replace(const std::string &path, std::span<const unsigned char> bytes) const;
+    // Why the last replace failed: the system's error number, 0 after a success.
+    int lastError() const noexcept { return m_lastError; }
 
 private:
     bool writeAll(int fd, std::span<const unsigned char> bytes) const;
+    // Permissions, bytes, sync and close of the temporary file: 0, or the error number of the step that failed.
+    int fill(FileHandle &file, const std::string &target, std::span<const unsigned char> bytes) const;
+    bool failed(int error) const;
 
     WriteCall m_write;
+    mutable int m_lastError = 0;
 };
 
 } // namespace cardrel

@@ -5,6 +5,7 @@
 #include "core/WorkingList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace cardrel {
@@ -14,6 +15,14 @@ namespace {
 constexpr std::string_view UrlPrefixes[] = { "HTTP://", "FTP://", "HTTPS://", "WWW." };
 
 } // namespace
+
+std::string WriteFailedMessage(int error)
+{
+    std::string message = WriteFailedText;
+    if (error != 0)
+        message += "\r\n" + std::string(std::strerror(error));
+    return message;
+}
 
 std::string trailingSeparator(std::string path, char separator)
 {

@@ -12,6 +12,9 @@ struct Vault;
 // What every save reports when the data file could not be written.
 inline constexpr const char *WriteFailedText = "Could not write password file. Check access rights";
 
+// WriteFailedText, and below it, when the system gave one, the cause of the failure.
+std::string WriteFailedMessage(int error);
+
 // The text with the separator at its end, added only when it is missing.
 std::string trailingSeparator(std::string path, char separator = '/');
 // The data file beside the executable: its folder, the separator, "Cardrel.dat".

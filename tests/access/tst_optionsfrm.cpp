@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace cardrel;
@@ -207,7 +208,8 @@ void TestOptionsfrm::failedWriteKeepsTheNewPasswordForTheNextSave()
     open();
     m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
     changePassword({ "new one", "new one" });
-    QCOMPARE(m_fixture->shownTexts().last(), QString::fromUtf8(WriteFailedText));
+    QCOMPARE(m_fixture->shownTexts().last(),
+        QString::fromUtf8(WriteFailedText) + "\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::Plain);
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
     m_fixture->vault.table.setWriteCall({});

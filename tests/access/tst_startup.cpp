@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace cardrel;
@@ -169,7 +170,9 @@ void TestStartUp::failedCreationEndsNonZeroBeforeLogin()
     QCOMPARE(run(), TinitDataFilesfrm::DataFileNotCreatedStatus);
     QVERIFY(TinitDataFilesfrm::DataFileNotCreatedStatus != 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
-    QCOMPARE(shownTexts(), QStringList { QStringLiteral("Could not write password file. Check access rights") });
+    QCOMPARE(shownTexts(),
+        QStringList { QStringLiteral("Could not write password file. Check access rights\r\n")
+            + QString::fromLocal8Bit(std::strerror(ENOENT)) });
 }
 
 void TestStartUp::exitFromLoginEndsBeforeSetUp()

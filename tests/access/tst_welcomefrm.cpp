@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace cardrel;
@@ -336,8 +337,9 @@ void TestWelcomefrm::failedCreationIsReportedAndEndsNonZero()
 
     QCOMPARE(m_fixture->boxes.shown().size(), 1);
     QCOMPARE(m_fixture->boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
-    QCOMPARE(
-        m_fixture->boxes.shown().first().text, QStringLiteral("Could not write password file. Check access rights"));
+    QCOMPARE(m_fixture->boxes.shown().first().text,
+        QStringLiteral("Could not write password file. Check access rights\r\n")
+            + QString::fromLocal8Bit(std::strerror(ENOENT)));
     QVERIFY(m_fixture->programEnd.requested());
     QVERIFY(m_fixture->programEnd.status() != 0);
     QVERIFY(!m_wizard->isVisible());

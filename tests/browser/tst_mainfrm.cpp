@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace cardrel;
@@ -439,7 +440,8 @@ void TestMainfrm::failedSaveIsReportedEachTimeAndLosesNothing()
     timer->fire();
     timer->fire();
     QVERIFY(timer->isActive());
-    const QString failed = QString::fromUtf8(WriteFailedText);
+    // The sentence, and the cause below it.
+    const QString failed = QString::fromUtf8(WriteFailedText) + "\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC));
     QCOMPARE(messages(), (QStringList { failed, failed }));
     QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::Plain);
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);

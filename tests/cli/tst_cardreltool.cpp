@@ -1,6 +1,7 @@
 #include "ToolTestSupport.h"
 
 #include "cli/Console.h"
+#include "cli/RawArgument.h"
 #include "cli/Tool.h"
 #include "core/FieldCipher.h"
 #include "core/RecordTable.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <sstream>
+#include <unistd.h>
 
 using namespace clitest;
 
@@ -405,7 +407,14 @@ private slots:
         QTest::newRow("no file") << QStringList { "list" } << "Usage: cardrel-tool list FILE";
         QTest::newRow("one file too many") << QStringList { "export", "f", "g" } << "Usage: cardrel-tool export FILE";
         QTest::newRow("no index") << QStringList { "show", "f" } << "Usage: cardrel-tool show FILE INDEX";
-        QTest::newRow("index not a number") << QStringList { "show", "f", "1x" } << "INDEX must be a whole number";
+        QTest::newRow("index not a number") << QStringList { "show", "f",
+            "1x" } << "INDEX must be a record number, not \"1x\": records are numbered from 1 to 300.";
+        QTest::newRow("index too large for any number")
+            << QStringList { "show", "f", "99999999999999999999" }
+            << "INDEX 99999999999999999999 is out of range: records are numbered from 1 to 300.";
+        QTest::newRow("negative index reads as an option") << QStringList { "show", "f", "-1" }
+                                                           << "records are numbered from 1 to 300; an argument that "
+                                                              "begins with \"-\" and is no option goes after \"--\"";
         QTest::newRow("add without a name") << QStringList { "add", "f", "--login", "me" } << "--name TEXT";
         QTest::newRow("add with an empty name") << QStringList { "add", "f", "--name", "" } << "--name TEXT";
         QTest::newRow("option of another command")
@@ -510,6 +519,45 @@ private slots:
             QCOMPARE(run({ "list", m_file }).exitCode, 0);
         }
         QCOMPARE(run({ "add", m_file, "--name", "in time" }).exitCode, 0);
+    }
+
+    void indexAfterDoubleDashIsChecked()
+    {
+        createVault(vaultBytes(2, "pw"));
+        const Result result = run({ "show", m_file, "--", "-1" });
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.find("No record -1") != std::string::npos, result.err.c_str());
+        QVERIFY(result.err.find("its records are 1 to 2") != std::string::npos);
+    }
+
+    // A file name that is no valid UTF-8 (here Latin-1) is used byte for byte, as the shell gave it.
+    void fileNameBytesReachTheFileSystemUnchanged()
+    {
+        const std::string raw = m_dir.path().toStdString() + "/caf\xE9.dat";
+        const QString name = cardrel::cli::RawArgument::decode(raw);
+        QCOMPARE(cardrel::cli::RawArgument::encode(name), raw);
+        QCOMPARE(run({ "create", name }, "pw\n").exitCode, 0);
+        QVERIFY(::access(raw.c_str(), F_OK) == 0);
+        QCOMPARE(run({ "add", name, "--name", "x" }).exitCode, 0);
+        QCOMPARE(run({ "list", name }).exitCode, 0);
+        ::unlink(raw.c_str());
+        ::unlink((raw + ".lock").c_str());
+    }
+
+    // Once the record is saved, a failed report must not read as a failed add: a retrying script
+    // would add it twice.
+    void addReportsItsRecordEvenWhenOutputFails()
+    {
+        createVault(vaultBytes(1, "pw"));
+        std::istringstream in("pw\n");
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream err;
+        cardrel::cli::Console console(in, out, err);
+        const int status = cardrel::cli::Tool(console).run({ "cardrel-tool", "add", m_file, "--name", "kept" });
+        QCOMPARE(status, 0);
+        QVERIFY2(err.str().find("warning: the record was added") != std::string::npos, err.str().c_str());
+        QCOMPARE(coreRecords(m_file, "pw").size(), std::size_t(3));
     }
 };
 

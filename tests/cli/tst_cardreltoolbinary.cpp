@@ -8,7 +8,9 @@
 
 #include <thread>
 
+#include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -233,6 +235,40 @@ private slots:
         const Run listed = run({ "list", m_file, "--json" }, "pw\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 2 * Rounds);
+    }
+
+    // Under a file-size limit the save fails with its cause; the tool is not killed part way, the old
+    // file stays whole and no temporary file is left behind.
+    void fileSizeLimitIsAnErrorNotAKill()
+    {
+        QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));
+        const QByteArray before = readBytes(m_file);
+        QProcess add;
+        add.setChildProcessModifier([] {
+            const rlimit limit { 3000, 3000 };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        add.start(CARDREL_TOOL, { "add", m_file, "--name", "too much" });
+        add.write("pw\n");
+        add.closeWriteChannel();
+        QVERIFY(add.waitForFinished(60000));
+        QCOMPARE(add.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(add.exitCode(), 1);
+        QVERIFY2(add.readAllStandardError().contains(std::strerror(EFBIG)), "the cause is not named");
+        QCOMPARE(readBytes(m_file), before);
+        QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("Cardrel.dat.lock");
+        QCOMPARE(left, QStringList { "Cardrel.dat" });
+    }
+
+    // A data file whose name is as long as a name can be is saved too.
+    void longestFileNameSaves()
+    {
+        const QString longName = m_dir.filePath(QString(251, u'n') + ".dat");
+        QCOMPARE(run({ "create", longName }, "pw\n").exitCode, 0);
+        QCOMPARE(run({ "add", longName, "--name", "x" }, "pw\n").exitCode, 0);
+        QCOMPARE(run({ "list", longName }, "pw\n").exitCode, 0);
+        QFile::remove(longName);
     }
 };
 

@@ -98,7 +98,10 @@ private slots:
     void failureLeavesTheOldContent()
     {
         QFETCH(int, failAfter);
-        QVERIFY(!SafeFile(failingAfter(static_cast<std::size_t>(failAfter))).replace(local(m_path), asBytes(m_new)));
+        const SafeFile file(failingAfter(static_cast<std::size_t>(failAfter)));
+        QVERIFY(!file.replace(local(m_path), asBytes(m_new)));
+        // The cause goes out with the failure: a full disk is told as a full disk.
+        QCOMPARE(file.lastError(), ENOSPC);
         QCOMPARE(readBytes(m_path), m_old);
         QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
