@@ -2,6 +2,7 @@
 
 #include "access/loginpassword.h"
 #include "app/CardrelApplication.h"
+#include "app/RunningInstance.h"
 #include "browser/Main.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
@@ -50,6 +51,10 @@ int StartUp::runWindows()
     // One writer of the data file at a time, from before the main window reads it to the end of the run.
     const WriterLock lock(m_vault.dataFilePath);
     if (lock.state() == WriterLock::State::Busy) {
+        // The copy that works on the file comes to the front, as desktop programs do; where it cannot
+        // be reached, the user is told why nothing opens.
+        if (RunningInstance::bringToFront(m_vault.dataFilePath))
+            return 0;
         MessageBoxes::errorKind(AlreadyRunningText.arg(QFile::decodeName(m_vault.dataFilePath.c_str())));
         return AlreadyRunningStatus;
     }
@@ -59,6 +64,7 @@ int StartUp::runWindows()
         return programEnd.status();
     TFindfrm find(mainWindow.tempListArray(), &mainWindow);
     mainWindow.setFindDialog(&find);
+    const RunningInstance running(m_vault.dataFilePath, [&mainWindow] { mainWindow.RestoreFromTray(); });
     mainWindow.show();
     return m_application.exec();
 }

@@ -12,8 +12,8 @@ const QString Password = QStringLiteral("abcdefghij");
 } // namespace
 
 // Runs the real program and the real tool on one data file: a long password mistyped after its ninth
-// character opens nothing, a second copy of the program is turned away, and the tool writes nothing
-// while the program works on the file.
+// character opens nothing, a second start brings the running copy back instead of opening the file
+// again, and the tool writes nothing while the program works on the file.
 class TestCardrelOneWriter : public QObject {
     Q_OBJECT
 
@@ -56,6 +56,12 @@ void TestCardrelOneWriter::dismissErrorBox()
 
 void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
 {
+    QProcess tray;
+    tray.setProcessEnvironment(m_driver.environment());
+    tray.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
+    QVERIFY2(tray.waitForStarted(), "trayer did not start");
+    QVERIFY2(m_driver.waitForWindow("^panel$"), "the notification area did not appear");
+
     QProcess first;
     m_driver.start(first, m_driver.environment());
     const std::optional<QString> login = m_driver.display().xdotool(
@@ -77,6 +83,15 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
         QFile file(m_driver.dataFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
+    // Hidden to the notification area, the running copy is what a second start brings back.
+    m_driver.focus(*main);
+    m_driver.key("alt+h");
+    const std::optional<QString> notice = m_driver.waitForWindow("^About to Hide Cardrel$");
+    QVERIFY2(notice, "the hide notice did not appear");
+    m_driver.focus(*notice);
+    m_driver.key("Return");
+    QVERIFY2(m_driver.waitUntilGone("^Orvantic Cardrel$"), "the window did not hide");
+
     QProcess second;
     m_driver.start(second, m_driver.environment());
     const std::optional<QString> secondLogin = m_driver.display().xdotool(
@@ -85,10 +100,9 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     m_driver.focus(*secondLogin);
     m_driver.type(Password);
     m_driver.key("Return");
-    // The second copy says that Cardrel already runs with this file, and ends.
-    dismissErrorBox();
-    QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitCode(), 1);
+    m_driver.endWithZero(second);
+    QVERIFY(!m_driver.windowShown("^Error$"));
+    QVERIFY2(m_driver.waitForWindow("^Orvantic Cardrel$"), "the running copy did not come back");
 
     QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "late" }, (Password + "\n").toUtf8()), 1);
     QFile file(m_driver.dataFile());
@@ -100,6 +114,8 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     m_driver.endWithZero(first);
     QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "in time" }, (Password + "\n").toUtf8()), 0);
     QCOMPARE(m_driver.listedRecords(Password).size(), 3);
+    tray.terminate();
+    tray.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestCardrelOneWriter)

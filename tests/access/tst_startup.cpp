@@ -1,5 +1,6 @@
 #include "access/welcomefrm.h"
 #include "app/CardrelApplication.h"
+#include "app/RunningInstance.h"
 #include "app/StartUp.h"
 #include "browser/Main.h"
 #include "core/Vault.h"
@@ -65,6 +66,7 @@ private slots:
     void exitFromLoginEndsBeforeSetUp();
     void lockoutAsksForRestartOnceAndEnds();
     void secondStartOnTheSameFileEndsWritingNothing();
+    void secondStartBringsTheRunningOneToTheFront();
 
 private:
     int run();
@@ -218,6 +220,22 @@ void TestStartUp::secondStartOnTheSameFileEndsWritingNothing()
     QVERIFY(!m_mainWindowShown);
     QCOMPARE(shownTexts(), QStringList { StartUp::AlreadyRunningText.arg(dataFile()) });
     QCOMPARE(testfiles::readBytes(dataFile()), before);
+}
+
+void TestStartUp::secondStartBringsTheRunningOneToTheFront()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    const WriterLock running(m_fixture->vault.dataFilePath);
+    int shown = 0;
+    const RunningInstance first(m_fixture->vault.dataFilePath, [&shown] { ++shown; });
+    m_script->add([](QDialog &login) { logIn(login, QStringLiteral("chosen")); });
+
+    QCOMPARE(run(), 0);
+    QVERIFY(!m_mainWindowShown);
+    QVERIFY(shownTexts().isEmpty());
+    QTRY_COMPARE(shown, 1);
 }
 
 int main(int argc, char *argv[])

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace cardrel {
+
+// The running copy of the program that works on a data file, as a later start meets it: the later start
+// asks it to come to the front instead of opening the file a second time.
+class RunningInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // One name per user and data file.
+    static QString serverName(const std::string &dataFilePath);
+    // Asks the copy that works on the file to show its window; true when it answered.
+    static bool bringToFront(const std::string &dataFilePath);
+
+    // Answers later starts on the file, running `show` for each.
+    RunningInstance(const std::string &dataFilePath, std::function<void()> show);
+
+private:
+    QLocalServer m_server;
+    std::function<void()> m_show;
+};
+
+} // namespace cardrel
