@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace cardrel::Paths {
 
@@ -20,7 +24,19 @@ QString executableFolder()
 
 QString dataFilePath()
 {
-    return dataFilePathIn(executableFolder());
+    const QString folder = executableFolder();
+    const bool writable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    const QString path
+        = dataFilePathFor(folder, writable, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString dataFilePathFor(const QString &executableFolder, bool executableFolderWritable, const QString &userDataHome)
+{
+    if (executableFolderWritable)
+        return dataFilePathIn(executableFolder);
+    return dataFilePathIn(QDir(userDataHome).filePath(QStringLiteral("Orvantic/Cardrel")));
 }
 
 QString dataFilePathIn(const QString &folder)
@@ -31,9 +47,17 @@ QString dataFilePathIn(const QString &folder)
 
 QString helpFilePath()
 {
-    const std::string native = QFile::encodeName(QDir::toNativeSeparators(executableFolder())).toStdString();
-    return QFile::decodeName(trailingSeparator(native, QDir::separator().toLatin1()).c_str())
+    return helpFilePathIn(executableFolder());
+}
+
+QString helpFilePathIn(const QString &executableFolder)
+{
+    const std::string native = QFile::encodeName(QDir::toNativeSeparators(executableFolder)).toStdString();
+    const QString beside = QFile::decodeName(trailingSeparator(native, QDir::separator().toLatin1()).c_str())
         + QStringLiteral("cardrel.hlp");
+    const QString installed
+        = QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral("../share/cardrel/cardrel.hlp")));
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
 }
 
 } // namespace cardrel::Paths

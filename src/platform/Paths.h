@@ -6,12 +6,19 @@ namespace cardrel::Paths {
 
 QString executablePath();
 QString executableFolder();
-// The executable's folder, the native separator, "Cardrel.dat".
+// Where this program keeps its data file: beside the executable when its folder may be written (a
+// portable program); otherwise, for a program installed system-wide, in the user's data folder. The
+// folder is made when it is missing.
 QString dataFilePath();
+// The rule itself: in the executable's folder when it is writable, else in
+// userDataHome/Orvantic/Cardrel ($XDG_DATA_HOME, ~/.local/share by default).
+QString dataFilePathFor(const QString &executableFolder, bool executableFolderWritable, const QString &userDataHome);
 // The same rule for any folder: exactly one separator before "Cardrel.dat", also for the root.
 QString dataFilePathIn(const QString &folder);
 
-// The help file beside the executable: its folder, the native separator, "cardrel.hlp".
+// The help file: "cardrel.hlp" beside the executable, else in the installed share folder
+// (bin/../share/cardrel); the first of the two when neither exists.
 QString helpFilePath();
+QString helpFilePathIn(const QString &executableFolder);
 
 } // namespace cardrel::Paths

@@ -1,7 +1,9 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace cardrel;
@@ -21,6 +23,38 @@ private slots:
     void dataFileBesideTheExecutable()
     {
         QCOMPARE(Paths::dataFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Cardrel.dat"));
+    }
+
+    // Installed system-wide, the executable's folder cannot be written: the file goes to the user's
+    // data folder instead, where the wizard can make it.
+    void dataFileOfAnInstalledProgram_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("portable") << true << "/opt/cardrel/Cardrel.dat";
+        QTest::newRow("installed") << false << "/home/zoe/.local/share/Orvantic/Cardrel/Cardrel.dat";
+    }
+    void dataFileOfAnInstalledProgram()
+    {
+        QFETCH(bool, writable);
+        QFETCH(QString, expected);
+        QCOMPARE(Paths::dataFilePathFor("/opt/cardrel", writable, "/home/zoe/.local/share"), expected);
+    }
+
+    void helpFileBesideOrInstalled()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("bin") && QDir(root.path()).mkpath("share/cardrel"));
+        const QString bin = root.filePath("bin");
+        QCOMPARE(Paths::helpFilePathIn(bin), bin + "/cardrel.hlp");
+        QFile installed(root.filePath("share/cardrel/cardrel.hlp"));
+        QVERIFY(installed.open(QIODevice::WriteOnly));
+        installed.close();
+        QCOMPARE(Paths::helpFilePathIn(bin), root.filePath("share/cardrel/cardrel.hlp"));
+        QFile beside(bin + "/cardrel.hlp");
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.close();
+        QCOMPARE(Paths::helpFilePathIn(bin), bin + "/cardrel.hlp");
     }
 
     void oneSeparatorBeforeTheName_data()

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and packages it, then checks what a user's system gets:
+# the layout, the desktop entry and AppStream data as the desktop's own validators see them, a tool
+# that runs from the prefix, and a Debian package holding the same files. Writes nothing elsewhere.
+# usage: check_install.sh BUILD-FOLDER
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+share=$work/usr/share
+for file in bin/cardrel bin/cardrel-tool share/cardrel/cardrel.hlp \
+    share/applications/org.orvantic.Cardrel.desktop share/metainfo/org.orvantic.Cardrel.metainfo.xml \
+    share/icons/hicolor/scalable/apps/org.orvantic.Cardrel.svg \
+    share/icons/hicolor/16x16/apps/org.orvantic.Cardrel.png share/icons/hicolor/256x256/apps/org.orvantic.Cardrel.png; do
+    [ -e "$work/usr/$file" ] || { echo "missing from the install: $file" >&2; exit 1; }
+done
+desktop-file-validate "$share/applications/org.orvantic.Cardrel.desktop"
+appstreamcli validate --no-net "$share/metainfo/org.orvantic.Cardrel.metainfo.xml" >/dev/null
+ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" --help | grep -q '^Usage: cardrel-tool'
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/*.deb)
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/cardrel ./usr/bin/cardrel-tool ./usr/share/cardrel/cardrel.hlp \
+    ./usr/share/applications/org.orvantic.Cardrel.desktop; do
+    grep -q " $file\$" <<<"$contents" || { echo "missing from the package: $file" >&2; exit 1; }
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6widgets6 libsodium23 fonts-wine; do
+    grep -q "$package" <<<"$depends" || { echo "the package does not depend on $package: $depends" >&2; exit 1; }
+done
+echo "install and package checked: $(basename "$deb")"
