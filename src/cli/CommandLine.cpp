@@ -25,15 +25,23 @@ struct Verb {
 };
 
 const QStringList TextOptions = { "name", "login", "password", "notes" };
-const QStringList AllOptions = QStringList { "json", "force", "reset-verifier" } + TextOptions;
+const QStringList AllOptions
+    = QStringList { "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run" }
+    + TextOptions;
 
-const std::array<Verb, 6> Verbs = { {
+const std::array<Verb, 12> Verbs = { {
     { "create", Command::Create, "FILE", { "force" } },
     { "list", Command::List, "FILE", { "json" } },
     { "show", Command::Show, "FILE INDEX", {} },
     { "add", Command::Add, "FILE", TextOptions },
     { "passwd", Command::Passwd, "FILE", { "reset-verifier" } },
     { "export", Command::Export, "FILE", {} },
+    { "edit", Command::Edit, "FILE INDEX", TextOptions },
+    { "rm", Command::Remove, "FILE INDEX", {} },
+    { "search", Command::Search, "FILE TEXT", { "whole", "case-sensitive", "json" } },
+    { "generate", Command::Generate, "", { "length" } },
+    { "clip", Command::Clip, "FILE INDEX", { "timeout" } },
+    { "import", Command::Import, "FILE CSV", { "dry-run" } },
 } };
 
 ToolError usageError(const QString &message)
@@ -57,6 +65,11 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({ "reset-verifier", "Make the stored check of the whole password match this password." });
     for (const QString &option : TextOptions)
         parser.addOption({ option, "The record's " + option + '.', "TEXT" });
+    parser.addOption({ "whole", "Match whole names and logins only." });
+    parser.addOption({ "case-sensitive", "Tell a to z from A to Z." });
+    parser.addOption({ "length", "The number of characters.", "N" });
+    parser.addOption({ "timeout", "Seconds before the clipboard is cleared.", "SECONDS" });
+    parser.addOption({ "dry-run", "Only show what would be imported." });
 }
 
 void checkOptions(const QCommandLineParser &parser, const Verb &verb)
@@ -68,6 +81,9 @@ void checkOptions(const QCommandLineParser &parser, const Verb &verb)
             throw usageError(QStringLiteral("The option --%1 is given more than once.").arg(option));
     }
 }
+
+// An hour: a password left on the clipboard longer is better copied again.
+constexpr int MaxClipSeconds = 3600;
 
 const QString IndexRange = QStringLiteral("records are numbered from 1 to %1").arg(RecordTable::MaxUserRecords);
 
@@ -83,21 +99,66 @@ int recordIndex(const QString &text)
     throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
+// The option's whole number from lowest to highest, or fallback when it is not given.
+int numberOption(const QCommandLineParser &parser, const QString &option, int fallback, int lowest, int highest)
+{
+    if (!parser.isSet(option))
+        return fallback;
+    bool ok = false;
+    const int number = parser.value(option).toInt(&ok);
+    if (!ok || number < lowest || number > highest) {
+        throw usageError(QStringLiteral("--%1 must be a whole number from %2 to %3, not \"%4\".")
+                             .arg(option)
+                             .arg(lowest)
+                             .arg(highest)
+                             .arg(parser.value(option)));
+    }
+    return number;
+}
+
+Invocation::Given textsGiven(const QCommandLineParser &parser)
+{
+    return { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
+}
+
 Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
 {
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != QString(verb.arguments).split(' ').size() + 1)
-        throw usageError(QStringLiteral("Usage: cardrel-tool %1 %2").arg(verb.name, verb.arguments));
+    const QStringList arguments = QString(verb.arguments).split(' ', Qt::SkipEmptyParts);
+    if (positional.size() != arguments.size() + 1)
+        throw usageError(QStringLiteral("Usage: cardrel-tool %1 %2").arg(verb.name, verb.arguments).trimmed());
     Invocation invocation;
     invocation.command = verb.command;
-    invocation.file = RawArgument::encode(positional[1]);
+    if (!arguments.isEmpty())
+        invocation.file = RawArgument::encode(positional[1]);
     invocation.json = parser.isSet("json");
     invocation.force = parser.isSet("force");
     invocation.resetVerifier = parser.isSet("reset-verifier");
-    if (verb.command == Command::Show)
+    if (arguments.size() > 1 && arguments[1] == "INDEX")
         invocation.index = recordIndex(positional[2]);
     if (verb.command == Command::Add && parser.value("name").isEmpty())
         throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
+    invocation.given = textsGiven(parser);
+    if (verb.command == Command::Edit) {
+        const Invocation::Given &given = invocation.given;
+        if (!given.name && !given.login && !given.password && !given.notes)
+            throw usageError(QStringLiteral("Nothing to change: give --name, --login, --password or --notes."));
+        if (given.name && parser.value("name").isEmpty())
+            throw usageError(QStringLiteral("A record needs a name: --name must not be empty."));
+    }
+    if (verb.command == Command::Search) {
+        if (positional[2].isEmpty())
+            throw usageError(QStringLiteral("search needs a TEXT to look for."));
+        invocation.text = positional[2].toStdString();
+    }
+    invocation.whole = parser.isSet("whole");
+    invocation.caseSensitive = parser.isSet("case-sensitive");
+    invocation.length
+        = numberOption(parser, "length", invocation.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
+    invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
+    if (verb.command == Command::Import)
+        invocation.csv = RawArgument::encode(positional[2]);
+    invocation.dryRun = parser.isSet("dry-run");
     invocation.name = parser.value("name").toStdString();
     invocation.login = parser.value("login").toStdString();
     invocation.password = parser.value("password").toStdString();
@@ -147,6 +208,23 @@ std::string CommandLine::usage()
            "                            file whose check no longer matches it (its first nine\n"
            "                            characters must still open the file).\n"
            "  export FILE               Print every record as CSV (name,login,password,notes).\n"
+           "  import FILE CSV [--dry-run]\n"
+           "                            Add the records of a CSV file exported by KeePassXC,\n"
+           "                            Bitwarden, Chrome, Firefox or export, its columns known by\n"
+           "                            their header names. A row that does not fit stops the whole\n"
+           "                            import; --dry-run lists the records and writes nothing.\n"
+           "  edit FILE INDEX [--name TEXT] [--login TEXT] [--password TEXT] [--notes TEXT]\n"
+           "                            Change the given fields of one record.\n"
+           "  rm FILE INDEX             Remove one record; the records after it move up one.\n"
+           "  search FILE TEXT [--whole] [--case-sensitive] [--json]\n"
+           "                            List the records whose name or login holds TEXT, a to z\n"
+           "                            matching A to Z; with --whole only a whole name or login\n"
+           "                            matches, with --case-sensitive case counts.\n"
+           "  generate [--length N]     Print a random password of N characters (20; 1 to 100).\n"
+           "  clip FILE INDEX [--timeout SECONDS]\n"
+           "                            Copy one record's password to the clipboard and clear it\n"
+           "                            after SECONDS (10; 1 to 3600) unless something else was\n"
+           "                            copied meanwhile. Needs a graphical display.\n"
            "\n"
            "  -h, --help                Show this help.\n"
            "\n"

@@ -6,7 +6,7 @@ namespace cardrel::cli {
 
 // What one run of the tool was asked to do, as the command line gives it (UTF-8 texts).
 struct Invocation {
-    enum class Command { Help, Create, List, Show, Add, Passwd, Export };
+    enum class Command { Help, Create, List, Show, Add, Passwd, Export, Edit, Remove, Search, Generate, Clip, Import };
 
     Command command = Command::Help;
     std::string file;
@@ -18,6 +18,23 @@ struct Invocation {
     std::string login;
     std::string password;
     std::string notes;
+    // Which of the four texts were given: edit changes only those.
+    struct Given {
+        bool name = false;
+        bool login = false;
+        bool password = false;
+        bool notes = false;
+    } given;
+    // search: the text looked for in names and logins, and how.
+    std::string text;
+    bool whole = false;
+    bool caseSensitive = false;
+    // generate: characters; clip: seconds the password stays on the clipboard.
+    int length = 20;
+    int timeout = 10;
+    // import: the CSV file, as the command line gives its name, and whether to only show its records.
+    std::string csv;
+    bool dryRun = false;
 };
 
 } // namespace cardrel::cli

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace cardrel::cli {
 
@@ -34,15 +35,35 @@ std::string tableLine(const Row &row, const Widths &widths)
         + '\n';
 }
 
+// 1 to the number of records: a whole file's indexes.
+std::vector<int> allIndexes(const std::vector<RecordFields> &records)
+{
+    std::vector<int> indexes(records.size());
+    std::iota(indexes.begin(), indexes.end(), 1);
+    return indexes;
+}
+
 } // namespace
 
 std::string RecordFormat::table(const std::vector<RecordFields> &records)
 {
+    return table(records, allIndexes(records));
+}
+
+std::string RecordFormat::json(const std::vector<RecordFields> &records)
+{
+    return json(records, allIndexes(records));
+}
+
+std::string RecordFormat::table(const std::vector<RecordFields> &records, const std::vector<int> &indexes)
+{
     if (records.empty())
         return {};
     std::vector<Row> rows { { "Index", "Name", "Login" } };
-    for (std::size_t i = 0; i < records.size(); ++i)
-        rows.push_back({ QString::number(i + 1), elided(oneLine(records[i].name)), elided(oneLine(records[i].login)) });
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        rows.push_back(
+            { QString::number(indexes.at(i)), elided(oneLine(records[i].name)), elided(oneLine(records[i].login)) });
+    }
     Widths widths {};
     for (const Row &row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column)
@@ -54,14 +75,13 @@ std::string RecordFormat::table(const std::vector<RecordFields> &records)
     return text;
 }
 
-std::string RecordFormat::json(const std::vector<RecordFields> &records)
+std::string RecordFormat::json(const std::vector<RecordFields> &records, const std::vector<int> &indexes)
 {
     QJsonArray array;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecordFields &record = records[i];
-        array.append(QJsonObject { { "index", static_cast<qint64>(i + 1) },
-            { "name", QString::fromStdString(record.name) }, { "login", QString::fromStdString(record.login) },
-            { "password", QString::fromStdString(record.password) },
+        array.append(QJsonObject { { "index", indexes.at(i) }, { "name", QString::fromStdString(record.name) },
+            { "login", QString::fromStdString(record.login) }, { "password", QString::fromStdString(record.password) },
             { "notes", QString::fromStdString(record.notes) } });
     }
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();

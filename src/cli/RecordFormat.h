@@ -17,6 +17,9 @@ public:
     static std::string table(const std::vector<RecordFields> &records);
     // A JSON array of objects with "index", "name", "login", "password" and "notes".
     static std::string json(const std::vector<RecordFields> &records);
+    // The same two for some of a file's records: indexes[i] is the index of records[i].
+    static std::string table(const std::vector<RecordFields> &records, const std::vector<int> &indexes);
+    static std::string json(const std::vector<RecordFields> &records, const std::vector<int> &indexes);
     // The four fields of one record, one labelled line each; a text's further lines indented below it.
     static std::string details(const RecordFields &record);
     // A header row name,login,password,notes, then one row a record.

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/CsvImport.h"
 #include "cli/FileText.h"
 #include "cli/RecordFormat.h"
 #include "cli/ToolError.h"
@@ -74,6 +75,18 @@ void Tool::execute(const Invocation &invocation)
         return passwd(invocation);
     case Command::Export:
         return exportCsv(invocation);
+    case Command::Edit:
+        return edit(invocation);
+    case Command::Remove:
+        return remove(invocation);
+    case Command::Search:
+        return search(invocation);
+    case Command::Generate:
+        return generate(invocation);
+    case Command::Clip:
+        return clip(invocation);
+    case Command::Import:
+        return importCsv(invocation);
     }
 }
 
@@ -97,14 +110,7 @@ void Tool::list(const Invocation &invocation)
 void Tool::show(const Invocation &invocation)
 {
     const VaultFile vault = open(invocation.file);
-    const std::vector<RecordFields> records = vault.userRecords();
-    if (invocation.index < 1 || static_cast<std::size_t>(invocation.index) > records.size()) {
-        const std::string range
-            = records.empty() ? "it holds no records" : "its records are 1 to " + std::to_string(records.size());
-        throw ToolError(
-            "No record " + std::to_string(invocation.index) + " in " + invocation.file + ": " + range + '.');
-    }
-    print(RecordFormat::details(FileText::toTerminal(records[static_cast<std::size_t>(invocation.index) - 1])));
+    print(RecordFormat::details(FileText::toTerminal(vault.userRecord(invocation.index))));
 }
 
 void Tool::add(const Invocation &invocation)
@@ -142,6 +148,40 @@ void Tool::passwd(const Invocation &invocation)
 void Tool::exportCsv(const Invocation &invocation)
 {
     print(RecordFormat::csv(terminalRecords(open(invocation.file))));
+}
+
+void Tool::importCsv(const Invocation &invocation)
+{
+    // The whole CSV is read and checked before a password is asked for, so a refused file costs no typing.
+    const CsvImport csv = CsvImport::read(invocation.csv);
+    const std::string count = std::to_string(csv.rows().size()) + (csv.rows().size() == 1 ? " record" : " records");
+    if (invocation.dryRun) {
+        // Reading needs no lock, so a preview works while Cardrel has the file open.
+        const VaultFile vault = open(invocation.file);
+        const std::size_t first = vault.userRecordCount() + 1;
+        csv.requireRoom(vault.userRecordCount(), invocation.file);
+        std::vector<RecordFields> records;
+        std::vector<int> indexes;
+        for (const RecordFields &record : csv.records()) {
+            indexes.push_back(static_cast<int>(first + records.size()));
+            records.push_back(FileText::toTerminal(record));
+        }
+        print(RecordFormat::table(records, indexes) + "Would import " + count + " into " + invocation.file + '.'
+            + csv.skippedNote() + " Nothing was written.\n");
+        return;
+    }
+    VaultFile vault = open(invocation.file, VaultFile::Access::Write);
+    csv.requireRoom(vault.userRecordCount(), invocation.file);
+    for (const RecordFields &record : csv.records())
+        vault.append(record);
+    if (!csv.rows().empty())
+        vault.save();
+    // The records are in the file now: a script that took a failed report for a failed import would import twice.
+    try {
+        print("Imported " + count + " into " + invocation.file + '.' + csv.skippedNote() + '\n');
+    } catch (const ToolError &error) {
+        m_console.err() << "cardrel-tool: warning: the records were imported, but " << error.what() << '\n';
+    }
 }
 
 VaultFile Tool::open(const std::string &file, VaultFile::Access access)

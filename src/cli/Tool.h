@@ -28,6 +28,15 @@ private:
     void add(const Invocation &invocation);
     void passwd(const Invocation &invocation);
     void exportCsv(const Invocation &invocation);
+    void importCsv(const Invocation &invocation);
+    void edit(const Invocation &invocation);
+    void remove(const Invocation &invocation);
+    void search(const Invocation &invocation);
+    void generate(const Invocation &invocation);
+    void clip(const Invocation &invocation);
+    // For a change already saved: a failed report must not read as a failed change, which a
+    // script would then make again.
+    void reportSaved(const std::string &text, const std::string &change);
     VaultFile open(const std::string &file, VaultFile::Access access = VaultFile::Access::Read);
     void print(const std::string &text);
 

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace cardrel::cli {
 
@@ -85,6 +86,28 @@ std::vector<RecordFields> VaultFile::userRecords() const
     for (int i = 1; i < m_records.count(); ++i)
         records.push_back(m_records.item(i));
     return records;
+}
+
+const RecordFields &VaultFile::userRecord(int index) const
+{
+    if (index < 1 || static_cast<std::size_t>(index) > userRecordCount()) {
+        const std::string range = userRecordCount() == 0 ? "it holds no records"
+                                                         : "its records are 1 to " + std::to_string(userRecordCount());
+        throw ToolError("No record " + std::to_string(index) + " in " + m_vault->dataFilePath + ": " + range + '.');
+    }
+    return m_records.item(index);
+}
+
+RecordFields &VaultFile::userRecord(int index)
+{
+    return const_cast<RecordFields &>(std::as_const(*this).userRecord(index));
+}
+
+void VaultFile::remove(int index)
+{
+    userRecord(index);
+    m_records.setCurrent(index);
+    m_records.removeCurrent();
 }
 
 void VaultFile::append(const RecordFields &record)

@@ -40,6 +40,14 @@ public:
     // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
     std::vector<RecordFields> userRecords() const;
     std::size_t userRecordCount() const { return static_cast<std::size_t>(m_records.count() - 1); }
+    // Every record, item 0 the header record: item i is record i of the file.
+    const WorkingList &records() const { return m_records; }
+    // Record i of the file. Throws ToolError, telling which records there are, for an index outside
+    // 1..userRecordCount().
+    const RecordFields &userRecord(int index) const;
+    RecordFields &userRecord(int index);
+    // Removes record i of the file (checked as userRecord does); the records after it move up one.
+    void remove(int index);
     // Throws ToolError when the file already holds as many records as the table can keep.
     void append(const RecordFields &record);
     // The password from now on, with a verifier of it in the header record.

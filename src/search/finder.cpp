@@ -1,6 +1,7 @@
 #include "search/finder.h"
 #include "ui_finder.h"
 
+#include "core/RecordSearch.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
 #include "formsupport/Pictures.h"
@@ -29,21 +30,6 @@ void showInCapitals(QLineEdit &box)
 {
     box.setText(AnsiText::toDisplay(UpperCaseAscii(fileText(box))));
 }
-
-struct Criteria {
-    std::string name;
-    std::string login;
-    bool partial;
-
-    // The two criteria are alternatives: either one found is a match. An empty criterion is never
-    // part of a text, and is the whole of an empty one.
-    bool match(const std::string &itemName, const std::string &itemLogin) const
-    {
-        if (partial)
-            return SubstringPos(itemName, name) > 0 || SubstringPos(itemLogin, login) > 0;
-        return itemName == name || itemLogin == login;
-    }
-};
 
 } // namespace
 
@@ -92,14 +78,10 @@ void TFindfrm::searchbtnClick()
         showInCapitals(*m_ui->apporurl);
         showInCapitals(*m_ui->password);
     }
-    const Criteria criteria { fileText(*m_ui->apporurl), fileText(*m_ui->password), m_ui->part->isChecked() };
-    for (int i = 1; i < m_list.count(); ++i) {
-        const RecordFields &item = m_list.item(i);
-        const bool found = caseSensitive ? criteria.match(item.name, item.login)
-                                         : criteria.match(UpperCaseAscii(item.name), UpperCaseAscii(item.login));
-        if (found)
-            AddResult(i);
-    }
+    const SearchCriteria criteria { fileText(*m_ui->apporurl), fileText(*m_ui->password), m_ui->part->isChecked(),
+        caseSensitive };
+    for (const int index : FindRecords(m_list, criteria))
+        AddResult(index);
     m_ui->searchbtn->setEnabled(true);
     m_ui->Animate1->stop();
 }
@@ -107,8 +89,6 @@ void TFindfrm::searchbtnClick()
 void TFindfrm::AddResult(int index)
 {
     const RecordFields &item = m_list.item(index);
-    if (item.name.empty())
-        return;
     auto *row = new QTreeWidgetItem(
         { AnsiText::toDisplay(item.password), AnsiText::toDisplay(item.name), AnsiText::toDisplay(item.login) });
     row->setIcon(0, Pictures::draw(Pictures::Picture::Program, 16, devicePixelRatioF()));

@@ -1,6 +1,7 @@
 #include "ToolTestSupport.h"
 
 #include "cli/Console.h"
+#include "cli/PasswordGenerator.h"
 #include "cli/RawArgument.h"
 #include "cli/Tool.h"
 #include "core/FieldCipher.h"
@@ -12,10 +13,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
 using namespace clitest;
+
+Q_DECLARE_METATYPE(cardrel::RecordFields)
 
 namespace {
 
@@ -137,22 +142,211 @@ private slots:
                         "          b\n"));
     }
 
-    void showRefusesAnIndexWithoutRecord_data()
+    void indexWithoutRecordIsRefused_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("index");
-        QTest::newRow("the header record") << "0";
-        QTest::newRow("past the last record") << "3";
-        QTest::newRow("past the table") << "301";
+        const QStringList none;
+        const QStringList login { "--login", "x" };
+        QTest::newRow("show: the header record") << "show" << none << "0";
+        QTest::newRow("show: past the last record") << "show" << none << "3";
+        QTest::newRow("show: past the table") << "show" << none << "301";
+        QTest::newRow("edit: the header record") << "edit" << login << "0";
+        QTest::newRow("edit: past the last record") << "edit" << login << "3";
+        QTest::newRow("rm: the header record") << "rm" << none << "0";
+        QTest::newRow("rm: past the last record") << "rm" << none << "3";
+        QTest::newRow("rm: past the table") << "rm" << none << "301";
     }
-    void showRefusesAnIndexWithoutRecord()
+    void indexWithoutRecordIsRefused()
     {
+        QFETCH(QString, command);
+        QFETCH(QStringList, options);
         QFETCH(QString, index);
-        createVault(vaultBytes(2, "pw"));
-        const Result shown = run({ "show", m_file, index });
-        QCOMPARE(shown.exitCode, 1);
-        QCOMPARE(shown.out, std::string());
-        QVERIFY2(shown.err.find("No record " + index.toStdString()) != std::string::npos, shown.err.c_str());
-        QVERIFY(shown.err.find("its records are 1 to 2") != std::string::npos);
+        const QByteArray before = vaultBytes(2, "pw");
+        createVault(before);
+        const Result result = run(QStringList { command, m_file, index } + options);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, std::string());
+        QCOMPARE(result.err,
+            "cardrel-tool: No record " + index.toStdString() + " in " + m_file.toStdString()
+                + ": its records are 1 to 2.\n");
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    void editChangesOnlyTheGivenFields_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<cardrel::RecordFields>("changed");
+        QTest::newRow("name") << QStringList { "--name", "Caf\u00e9" }
+                              << cardrel::RecordFields { "Caf\xe9", "user 2", "secret 2", "notes 2" };
+        QTest::newRow("login") << QStringList { "--login", "me" }
+                               << cardrel::RecordFields { "site 2", "me", "secret 2", "notes 2" };
+        QTest::newRow("password") << QStringList { "--password", "\u20ac\"" }
+                                  << cardrel::RecordFields { "site 2", "user 2", "\x80\"", "notes 2" };
+        QTest::newRow("notes") << QStringList { "--notes", "a\r\nb" }
+                               << cardrel::RecordFields { "site 2", "user 2", "secret 2", "a\r\nb" };
+        QTest::newRow("an empty text empties its field")
+            << QStringList { "--login", "", "--notes", "" } << cardrel::RecordFields { "site 2", "", "secret 2", "" };
+        QTest::newRow("all four") << QStringList { "--notes", "n", "--password", "p", "--login", "l", "--name", "s" }
+                                  << cardrel::RecordFields { "s", "l", "p", "n" };
+        QTest::newRow("texts of full length")
+            << QStringList { "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'), "--password",
+                   QString(100, 'p'), "--notes", QString(1000, 'o') }
+            << cardrel::RecordFields { std::string(700, 'n'), std::string(150, '\xe9'), std::string(100, 'p'),
+                   std::string(1000, 'o') };
+    }
+    void editChangesOnlyTheGivenFields()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(cardrel::RecordFields, changed);
+        createVault(vaultBytes(3, "pw"));
+        std::vector<cardrel::RecordFields> expected = coreRecords(m_file, "pw");
+        expected.at(2) = changed;
+        const Result result = run(QStringList { "edit", m_file, "2" } + options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, "Changed record 2 of " + m_file.toStdString() + ".\n");
+        QCOMPARE(coreRecords(m_file, "pw"), expected);
+    }
+
+    void removeMovesTheLaterRecordsUp_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("movedUp");
+        QTest::newRow("first") << 1 << QStringList { "site 2", "site 3" } << true;
+        QTest::newRow("middle") << 2 << QStringList { "site 1", "site 3" } << true;
+        QTest::newRow("last") << 3 << QStringList { "site 1", "site 2" } << false;
+    }
+    void removeMovesTheLaterRecordsUp()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, names);
+        QFETCH(bool, movedUp);
+        createVault(vaultBytes(3, "pw"));
+        const Result removed = run({ "rm", m_file, QString::number(index) });
+        QCOMPARE(removed.exitCode, 0);
+        QCOMPARE(QString::fromStdString(removed.out).contains("moved up"), movedUp);
+        QCOMPARE(readBytes(m_file).size(), 3 * RecordSize);
+        QStringList left;
+        for (const QJsonValue record : parsedArray(run({ "list", m_file, "--json" }).out))
+            left.append(record[QStringLiteral("name")].toString());
+        QCOMPARE(left, names);
+        QCOMPARE(coreRecords(m_file, "pw").at(0).name, std::string("ClearText"));
+    }
+
+    void removeTheOnlyRecordLeavesTheHeader()
+    {
+        createVault(vaultBytes(1, "pw"));
+        QCOMPARE(run({ "rm", m_file, "1" }).exitCode, 0);
+        QCOMPARE(readBytes(m_file), vaultBytes(0, "pw"));
+        const Result again = run({ "rm", m_file, "1" });
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.find("it holds no records") != std::string::npos, again.err.c_str());
+    }
+
+    // Windows-1252: 0xE9 is "\u00e9", 0xC9 is "\u00c9"; only a to z change case.
+    void searchMatchesNameOrLogin_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::newRow("part of a name, any case") << QStringList { "mail" } << QList<int> { 1, 2, 3 };
+        QTest::newRow("part of a name, case-sensitive")
+            << QStringList { "mail", "--case-sensitive" } << QList<int> { 1, 3 };
+        QTest::newRow("whole name, any case") << QStringList { "HOTMAIL", "--whole" } << QList<int> { 1 };
+        QTest::newRow("whole name, case-sensitive")
+            << QStringList { "hotmail", "--whole", "--case-sensitive" } << QList<int>();
+        QTest::newRow("\u00e9 is not \u00c9") << QStringList { "caf\u00e9" } << QList<int> { 5 };
+        QTest::newRow("\u00c9 is not \u00e9") << QStringList { "CAF\u00c9" } << QList<int> { 6 };
+        QTest::newRow("a to z still fold beside them") << QStringList { "Caf\u00c9", "--whole" } << QList<int> { 6 };
+        QTest::newRow("part of a login; a record without a name is never listed")
+            << QStringList { "joe" } << QList<int> { 1, 3 };
+        QTest::newRow("whole login") << QStringList { "joe", "--whole" } << QList<int> { 1 };
+        QTest::newRow("name or login") << QStringList { "ann" } << QList<int> { 2, 7 };
+        QTest::newRow("nothing") << QStringList { "nowhere" } << QList<int>();
+    }
+    void searchMatchesNameOrLogin()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<int>, indexes);
+        createVault(vaultBytes(
+            { { "Hotmail", "joe", "zeta", "" }, { "MAILBOX", "ann", "alpha", "" },
+                { "hotmail.de", "JOE.B", "beta", "" }, { "", "joe", "gamma", "" }, { "caf\xE9", "x", "delta", "" },
+                { "CAF\xC9", "", "epsilon", "" }, { "Joanne", "", "eta", "" } },
+            "pw"));
+        const Result result = run(QStringList { "search", m_file } + arguments + QStringList { "--json" });
+        QCOMPARE(result.exitCode, 0);
+        QList<int> found;
+        for (const QJsonValue record : parsedArray(result.out))
+            found.append(record[QStringLiteral("index")].toInt());
+        QCOMPARE(found, indexes);
+    }
+
+    void searchPrintsTheFileIndexesAsListDoes()
+    {
+        createVault(vaultBytes(3, "pw"));
+        const Result result = run({ "search", m_file, "SITE 2" });
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out,
+            std::string("Index  Name    Login\n"
+                        "    2  site 2  user 2\n"));
+        QCOMPARE(parsedArray(run({ "search", m_file, "3", "--json" }).out),
+            (QJsonArray { jsonRecord(3, "site 3", "user 3", "secret 3", "notes 3") }));
+        QCOMPARE(run({ "search", m_file, "nowhere" }).out, std::string());
+    }
+
+    // What the cipher enciphers, less what a keyboard cannot type as part of a password (CR, LF and
+    // the blank), is every printable ASCII character but the blank.
+    void generatedPasswordsAreTypableAndFit_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("length");
+        QTest::newRow("default") << QStringList() << 20;
+        QTest::newRow("shortest") << QStringList { "--length", "1" } << 1;
+        QTest::newRow("as long as a password field") << QStringList { "--length", "100" } << 100;
+    }
+    void generatedPasswordsAreTypableAndFit()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, length);
+        const Result first = run(QStringList { "generate" } + options, "");
+        const Result second = run(QStringList { "generate" } + options, "");
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY(first.out.ends_with('\n'));
+        const std::string password = first.out.substr(0, first.out.size() - 1);
+        QCOMPARE(password.size(), std::size_t(length));
+        QVERIFY2(std::all_of(password.begin(), password.end(), [](char c) { return c >= '!' && c <= '~'; }),
+            password.c_str());
+        if (length >= 20)
+            QVERIFY(first.out != second.out);
+    }
+
+    void generatorOffersEachTypableCharacterOnce()
+    {
+        std::string expected;
+        for (char c = '!'; c <= '~'; ++c)
+            expected += c;
+        std::string offered = cardrel::cli::PasswordGenerator::characters();
+        std::sort(offered.begin(), offered.end());
+        QCOMPARE(offered, expected);
+    }
+
+    // Fed every byte value once, from the middle on: the bytes past the last whole multiple of 94
+    // are refused, and each character comes out exactly twice, as no one is favoured.
+    void generatorFavoursNoCharacter()
+    {
+        unsigned char next = 128;
+        const auto everyByteOnce = [&](std::span<unsigned char> bytes) {
+            for (unsigned char &byte : bytes)
+                byte = next++;
+        };
+        const std::size_t pool = cardrel::cli::PasswordGenerator::characters().size();
+        const std::string password = cardrel::cli::PasswordGenerator::generate(256 - 256 % pool, everyByteOnce);
+        std::map<char, int> counts;
+        for (const char c : password)
+            ++counts[c];
+        QCOMPARE(counts.size(), pool);
+        QVERIFY(std::all_of(counts.begin(), counts.end(), [](const auto &count) { return count.second == 2; }));
     }
 
     void exportQuotesAsCsvDoes()
@@ -185,6 +379,9 @@ private slots:
         QTest::newRow("wrong password: add") << otherKey << QStringList { "add", "--name", "x" } << wrong;
         QTest::newRow("wrong password: passwd") << otherKey << QStringList { "passwd" } << wrong;
         QTest::newRow("wrong password: export") << otherKey << QStringList { "export" } << wrong;
+        QTest::newRow("wrong password: edit") << otherKey << QStringList { "edit", "1", "--name", "x" } << wrong;
+        QTest::newRow("wrong password: rm") << otherKey << QStringList { "rm", "1" } << wrong;
+        QTest::newRow("wrong password: search") << otherKey << QStringList { "search", "site" } << wrong;
         QTest::newRow("short last record")
             << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << "Read beyond end of file";
         QTest::newRow("empty file") << QByteArray() << QStringList { "add", "--name", "x" } << "is empty";
@@ -240,29 +437,49 @@ private slots:
 
     // A text that does not fit its field is refused whole before any password is read: the
     // input here is empty, so reaching the password would give another message.
-    void addRefusesTextThatDoesNotFit_data()
+    void textThatDoesNotFitIsRefused_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name of 701") << "--name" << QString(701, 'n') << "--name text is 701 characters long";
-        QTest::newRow("login of 151") << "--login" << QString(151, 'l') << "--login text is 151 characters long";
-        QTest::newRow("password of 101") << "--password" << QString(101, 'p')
+        QTest::newRow("name of 701") << "add"
+                                     << "--name" << QString(701, 'n') << "--name text is 701 characters long";
+        QTest::newRow("login of 151") << "add"
+                                      << "--login" << QString(151, 'l') << "--login text is 151 characters long";
+        QTest::newRow("password of 101") << "add"
+                                         << "--password" << QString(101, 'p')
                                          << "--password text is 101 characters long";
-        QTest::newRow("notes of 1001") << "--notes" << QString(1001, 'o') << "--notes text is 1001 characters long";
-        QTest::newRow("accented letters count once") << "--login" << QString(151, u'\u00e9') << "is 151 characters";
-        QTest::newRow("outside Windows-1252") << "--notes"
+        QTest::newRow("notes of 1001") << "add"
+                                       << "--notes" << QString(1001, 'o') << "--notes text is 1001 characters long";
+        QTest::newRow("accented letters count once") << "add"
+                                                     << "--login" << QString(151, u'\u00e9') << "is 151 characters";
+        QTest::newRow("outside Windows-1252") << "add"
+                                              << "--notes"
                                               << "ok \u2713 and \U0001F600 and \u2713 again"
                                               << "\"\u2713\" (U+2713), \"\U0001F600\" (U+1F600).";
+        QTest::newRow("edit: name of 701") << "edit"
+                                           << "--name" << QString(701, 'n') << "--name text is 701 characters long";
+        QTest::newRow("edit: password of 101")
+            << "edit"
+            << "--password" << QString(101, 'p') << "--password text is 101 characters long";
+        QTest::newRow("edit: outside Windows-1252") << "edit"
+                                                    << "--login"
+                                                    << "\u2713"
+                                                    << "(U+2713)";
     }
-    void addRefusesTextThatDoesNotFit()
+    // edit is given a fitting name beside the refused text: nothing of the command is written.
+    void textThatDoesNotFitIsRefused()
     {
+        QFETCH(QString, command);
         QFETCH(QString, option);
         QFETCH(QString, text);
         QFETCH(QString, message);
         createVault(vaultBytes(1, "pw"));
+        const QStringList target
+            = command == "add" ? QStringList { "add", m_file } : QStringList { "edit", m_file, "1" };
         const QStringList name = option == "--name" ? QStringList() : QStringList { "--name", "site" };
-        const Result result = run(QStringList { "add", m_file } + name + QStringList { option, text }, "");
+        const Result result = run(target + name + QStringList { option, text }, "");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
         QCOMPARE(readBytes(m_file), vaultBytes(1, "pw"));
@@ -423,6 +640,26 @@ private slots:
                                       << "--name is given more than once";
         QTest::newRow("unknown option") << QStringList { "list", "f", "--jsn" } << "Unknown option 'jsn'";
         QTest::newRow("option without its text") << QStringList { "add", "f", "--name" } << "Missing value after";
+        QTest::newRow("edit without a field") << QStringList { "edit", "f", "1" } << "Nothing to change";
+        QTest::newRow("edit to an empty name")
+            << QStringList { "edit", "f", "1", "--name", "" } << "--name must not be empty";
+        QTest::newRow("edit without an index")
+            << QStringList { "edit", "f", "--login", "x" } << "Usage: cardrel-tool edit FILE INDEX";
+        QTest::newRow("rm of no number") << QStringList { "rm", "f", "two" } << "INDEX must be a record number";
+        QTest::newRow("search without a text")
+            << QStringList { "search", "f" } << "Usage: cardrel-tool search FILE TEXT";
+        QTest::newRow("search for an empty text") << QStringList { "search", "f", "" } << "needs a TEXT";
+        QTest::newRow("option of another command: search")
+            << QStringList { "search", "f", "x", "--force" } << "--force does not belong to \"search\"";
+        QTest::newRow("generate takes no file") << QStringList { "generate", "f" } << "Usage: cardrel-tool generate\n";
+        QTest::newRow("length 0") << QStringList { "generate", "--length", "0" }
+                                  << "--length must be a whole number from 1 to 100, not \"0\"";
+        QTest::newRow("length 101") << QStringList { "generate", "--length", "101" } << "from 1 to 100, not \"101\"";
+        QTest::newRow("length not a number") << QStringList { "generate", "--length", "ten" } << "not \"ten\"";
+        QTest::newRow("length of another command")
+            << QStringList { "clip", "f", "1", "--length", "5" } << "--length does not belong to \"clip\"";
+        QTest::newRow("timeout 0") << QStringList { "clip", "f", "1", "--timeout", "0" }
+                                   << "--timeout must be a whole number from 1 to 3600";
     }
     void commandLineErrorsExitWithUsage()
     {
@@ -505,20 +742,29 @@ private slots:
         QCOMPARE(run({ "list", m_file }, "other passwordX\n").exitCode, 1);
     }
 
+    void writersWaitForTheLockAndGiveUp_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("add") << QStringList { "add", "--name", "late" };
+        QTest::newRow("edit") << QStringList { "edit", "1", "--name", "late" };
+        QTest::newRow("rm") << QStringList { "rm", "1" };
+    }
     void writersWaitForTheLockAndGiveUp()
     {
+        QFETCH(QStringList, command);
+        command.insert(1, m_file);
         createVault(vaultBytes(1, "pw"));
         const QByteArray before = readBytes(m_file);
         {
             const cardrel::WriterLock running(m_file.toStdString());
-            const Result refused = run({ "add", m_file, "--name", "late" });
+            const Result refused = run(command);
             QCOMPARE(refused.exitCode, 1);
             QVERIFY2(refused.err.find("is in use by Cardrel") != std::string::npos, refused.err.c_str());
             QCOMPARE(readBytes(m_file), before);
             // Reading needs no lock: every save replaces the file whole.
             QCOMPARE(run({ "list", m_file }).exitCode, 0);
         }
-        QCOMPARE(run({ "add", m_file, "--name", "in time" }).exitCode, 0);
+        QCOMPARE(run(command).exitCode, 0);
     }
 
     void indexAfterDoubleDashIsChecked()
