@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +17,9 @@ namespace cardrel {
 const QString HelpWindow::MissingText = QStringLiteral(
     "The help file could not be found:\r\n%1\r\n\r\nIt belongs beside the program; installing Cardrel again puts it "
     "back.");
+
+const QString HelpWindow::DataFilePlaceholder
+    = QStringLiteral("the data file's place is shown here when Cardrel opens this help");
 
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -43,6 +48,16 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
+    // Every load of the page, the contents button's too, brings the placeholder back.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::fillInDataFile);
+}
+
+void HelpWindow::fillInDataFile()
+{
+    QTextDocument *page = m_browser->document();
+    for (QTextCursor found = page->find(DataFilePlaceholder); !found.isNull();
+         found = page->find(DataFilePlaceholder, found))
+        found.insertText(m_dataFile);
 }
 
 QToolButton *HelpWindow::addButton(const QString &text)
@@ -52,8 +67,9 @@ QToolButton *HelpWindow::addButton(const QString &text)
     return button;
 }
 
-bool HelpWindow::showContents(const QString &helpFile)
+bool HelpWindow::showContents(const QString &helpFile, const QString &dataFile)
 {
+    m_dataFile = dataFile;
     if (!QFileInfo(helpFile).isFile()) {
         MessageBoxes::errorKind(MissingText.arg(helpFile), parentWidget());
         return false;
@@ -61,6 +77,7 @@ bool HelpWindow::showContents(const QString &helpFile)
     // The file is HTML whatever its name says; a clear history starts at its contents page.
     m_browser->setSource(QUrl::fromLocalFile(helpFile), QTextDocument::HtmlResource);
     m_browser->clearHistory();
+    fillInDataFile();
     show();
     raise();
     activateWindow();

@@ -17,17 +17,23 @@ public:
 
     explicit HelpWindow(QWidget *parent = nullptr);
 
-    // Shows the file's contents page; false, with a message, when there is no file at the path.
-    bool showContents(const QString &helpFile);
+    // The words in the help that stand for the data file's place until the program fills it in.
+    static const QString DataFilePlaceholder;
+
+    // Shows the file's contents page, naming the data file where the help mentions its place; false,
+    // with a message, when there is no file at the path.
+    bool showContents(const QString &helpFile, const QString &dataFile);
     QTextBrowser *browser() const { return m_browser; }
 
 private:
     QToolButton *addButton(const QString &text);
+    void fillInDataFile();
 
     QTextBrowser *m_browser;
     QToolButton *m_contents;
     QToolButton *m_back;
     QToolButton *m_forward;
+    QString m_dataFile;
 };
 
 } // namespace cardrel

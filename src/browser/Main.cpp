@@ -22,6 +22,7 @@
 #include "platform/Ticker.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -509,7 +510,7 @@ void TMainfrm::HelpbtnClick()
 {
     if (!m_help)
         m_help = new HelpWindow(this);
-    m_help->showContents(Paths::helpFilePath());
+    m_help->showContents(Paths::helpFilePath(), QFile::decodeName(m_vault.dataFilePath.c_str()));
 }
 
 } // namespace cardrel

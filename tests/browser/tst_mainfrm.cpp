@@ -735,6 +735,9 @@ void TestMainfrm::helpIsFoundFromAnyWorkingFolder()
     HelpWindow *help = m_window->helpWindow();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Cardrel Help")));
+    // The help names the data file this window works on.
+    QVERIFY(help->browser()->toPlainText().contains(m_fixture->dataFile()));
+    QVERIFY(!help->browser()->toPlainText().contains(HelpWindow::DataFilePlaceholder));
     QVERIFY(messages().isEmpty());
 }
 
@@ -742,7 +745,7 @@ void TestMainfrm::missingHelpFileIsReported()
 {
     HelpWindow help;
     const QString missing = m_fixture->filePath(QStringLiteral("cardrel.hlp"));
-    QVERIFY(!help.showContents(missing));
+    QVERIFY(!help.showContents(missing, m_fixture->dataFile()));
     QVERIFY(!help.isVisible());
     QCOMPARE(m_fixture->shownTexts(), QStringList { HelpWindow::MissingText.arg(missing) });
 }
