@@ -3,6 +3,7 @@
 
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
+#include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/TopLevelHandler.h"
@@ -28,11 +29,8 @@ TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &lis
 {
     m_ui->setupUi(this);
     setFixedSize(size());
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
-    tahoma.setBold(true);
-    m_ui->Label1->setFont(tahoma);
+    setFont(FormLook::font());
+    m_ui->Label1->setFont(FormLook::font(11, true));
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &QDialog::reject);

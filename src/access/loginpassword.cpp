@@ -4,6 +4,7 @@
 #include "access/welcomefrm.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
+#include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
@@ -31,14 +32,6 @@ const QString WrongPasswordText = QStringLiteral(
     "protected and can only be opened with the correct password.the Murkel Encryption toolkit and thus can not be "
     "opened without the correct password.\r\n\r\n");
 
-QFont captionFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(24);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 TLoginfrm::TLoginfrm(Vault &vault, SettingsStore &settings, ProgramEnd &programEnd, QWidget *parent)
@@ -50,7 +43,7 @@ TLoginfrm::TLoginfrm(Vault &vault, SettingsStore &settings, ProgramEnd &programE
 {
     m_ui->setupUi(this);
     setFixedSize(size());
-    m_ui->NetGradient1->setFont(captionFont());
+    m_ui->NetGradient1->setFont(FormLook::font(24, true));
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     FormCreate();

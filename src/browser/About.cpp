@@ -1,6 +1,7 @@
 #include "browser/About.h"
 #include "ui_About.h"
 
+#include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
 
 #include <QPainter>
@@ -8,21 +9,6 @@
 namespace cardrel {
 
 namespace {
-
-QFont tahoma(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void setColour(QWidget &widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, colour);
-    widget.setPalette(palette);
-}
 
 // The black disc that rounds off the banner's right end.
 QPixmap disc(QSize size, qreal ratio)
@@ -47,15 +33,15 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     m_ui->setupUi(this);
     setFixedSize(size());
     move(128, 106);
-    setFont(tahoma(11));
+    setFont(FormLook::font());
     const qreal ratio = devicePixelRatioF();
-    setColour(*m_ui->Panel1, QPalette::Window, Qt::black);
+    FormLook::setColour(*m_ui->Panel1, QPalette::Window, Qt::black);
     m_ui->Image1->setPixmap(Pictures::draw(Pictures::Picture::Program, 32, ratio));
-    m_ui->Label1->setFont(tahoma(19, true));
-    setColour(*m_ui->Label1, QPalette::WindowText, Qt::white);
+    m_ui->Label1->setFont(FormLook::font(19, true));
+    FormLook::setColour(*m_ui->Label1, QPalette::WindowText, Qt::white);
     m_ui->Shape1->setPixmap(disc(m_ui->Shape1->size(), ratio));
-    setColour(*m_ui->Label2, QPalette::WindowText, Qt::gray);
-    setColour(*m_ui->Label3, QPalette::WindowText, Qt::black);
+    FormLook::setColour(*m_ui->Label2, QPalette::WindowText, Qt::gray);
+    FormLook::setColour(*m_ui->Label3, QPalette::WindowText, Qt::black);
     connect(m_ui->SpeedButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -7,6 +7,7 @@
 #include "browser/hidecardrel.h"
 #include "core/Vault.h"
 #include "core/globalFunctions.h"
+#include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
@@ -39,27 +40,6 @@ const QString TMainfrm::CapacityText
                      "Please delete a record you no longer need before adding a new one.");
 
 namespace {
-
-QFont fontOf(const char *family, int pixelSize, bool bold = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void setColour(QWidget &widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, colour);
-    widget.setPalette(palette);
-}
-
-void fillWith(QWidget &widget, const QColor &colour)
-{
-    setColour(widget, QPalette::Window, colour);
-    widget.setAutoFillBackground(true);
-}
 
 // Stores an edited text; the boxes let through only text that the data file can hold.
 void store(std::string &field, const QString &text)
@@ -121,21 +101,21 @@ TMainfrm::~TMainfrm()
 // the desktop's look, and the window is built several times faster.
 void TMainfrm::setLook()
 {
-    setFont(fontOf("Tahoma", 11));
+    setFont(FormLook::font());
     // The notes panel leaves the window when it drops down, so it carries the font itself.
-    m_ui->ExplorerPopup2->setFont(fontOf("Tahoma", 11));
-    m_ui->NetGradient1->setFont(fontOf("Tahoma", 48, true));
-    m_ui->lblDate->setFont(fontOf("Arial", 16, true));
-    m_ui->Label6->setFont(fontOf("Arial", 21));
-    m_ui->openURLbtn->setFont(fontOf("Tahoma", 12, true));
+    m_ui->ExplorerPopup2->setFont(FormLook::font());
+    m_ui->NetGradient1->setFont(FormLook::font(48, true));
+    m_ui->lblDate->setFont(FormLook::font(16, true, "Arial"));
+    m_ui->Label6->setFont(FormLook::font(21, false, "Arial"));
+    m_ui->openURLbtn->setFont(FormLook::font(12, true));
     for (QWidget *link : { m_ui->HyperLabel1, m_ui->Helpbtn, m_ui->aboutbtn, m_ui->Exitbtn, m_ui->Hidebtn })
-        link->setFont(fontOf("Tahoma", 11, true));
+        link->setFont(FormLook::font(11, true));
     for (QWidget *label : { m_ui->lblDate, m_ui->Label6, m_ui->Label7, m_ui->Label8, m_ui->Label9 })
-        setColour(*label, QPalette::WindowText, Qt::white);
+        FormLook::setColour(*label, QPalette::WindowText, Qt::white);
     for (QWidget *panel : { m_ui->Panel1, m_ui->Panel2 })
-        fillWith(*panel, Qt::black);
+        FormLook::fillWith(*panel, Qt::black);
     for (QWidget *line : { m_ui->Shape1, m_ui->Shape2 })
-        fillWith(*line, QColor(0xC0, 0xC0, 0xC0));
+        FormLook::fillWith(*line, QColor(0xC0, 0xC0, 0xC0));
 }
 
 void TMainfrm::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "browser/hidecardrel.h"
 #include "ui_hidecardrel.h"
 
+#include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/SettingsStore.h"
@@ -15,20 +16,12 @@ TCardrelHiddenfrm::TCardrelHiddenfrm(SettingsStore &settings, QWidget *parent)
     m_ui->setupUi(this);
     setFixedSize(size());
     move(152, 102);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
-    QFont heading = tahoma;
-    heading.setPixelSize(12);
-    heading.setBold(true);
-    m_ui->Label1->setFont(heading);
+    setFont(FormLook::font());
+    m_ui->Label1->setFont(FormLook::font(12, true));
     const qreal ratio = devicePixelRatioF();
     m_ui->Image1->setPixmap(Pictures::draw(Pictures::Picture::Program, 32, ratio));
     m_ui->Image2->setPixmap(Pictures::drawTray(m_ui->Image2->size(), ratio));
-    m_ui->Shape1->setAutoFillBackground(true);
-    QPalette white = m_ui->Shape1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_ui->Shape1->setPalette(white);
+    FormLook::fillWith(*m_ui->Shape1, Qt::white);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
 }
 

@@ -4,6 +4,7 @@
 #include "core/RecordSearch.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
+#include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/AnsiText.h"
@@ -42,9 +43,7 @@ TFindfrm::TFindfrm(const WorkingList &list, QWidget *parent)
     m_ui->setupUi(this);
     setFixedSize(size());
     move(113, 40);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
+    setFont(FormLook::font());
     // One page needs no tab to reach: the keyboard starts in the name box.
     m_ui->PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     m_ui->apporurl->setFocus();

@@ -23,7 +23,6 @@ private slots:
 
 private:
     int tool(const QStringList &arguments, const QByteArray &input);
-    void dismissErrorBox();
 
     ProgramDriver m_driver;
 };
@@ -45,22 +44,12 @@ int TestCardrelOneWriter::tool(const QStringList &arguments, const QByteArray &i
     return process.waitForFinished(60000) ? process.exitCode() : -1;
 }
 
-void TestCardrelOneWriter::dismissErrorBox()
-{
-    const std::optional<QString> box = m_driver.waitForWindow("^Error$");
-    QVERIFY2(box, "no error box appeared");
-    m_driver.focus(*box);
-    m_driver.key("Return");
-    QVERIFY(m_driver.waitUntilGone("^Error$"));
-}
-
 void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
 {
     QProcess tray;
-    tray.setProcessEnvironment(m_driver.environment());
-    tray.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
-    QVERIFY2(tray.waitForStarted(), "trayer did not start");
-    QVERIFY2(m_driver.waitForWindow("^panel$"), "the notification area did not appear");
+    m_driver.startNotificationArea(tray);
+    if (QTest::currentTestFailed())
+        return;
 
     QProcess first;
     m_driver.start(first, m_driver.environment());
@@ -70,7 +59,7 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     m_driver.focus(*login);
     m_driver.type("abcdefghiZ");
     m_driver.key("Return");
-    dismissErrorBox();
+    m_driver.dismissErrorBox();
     QVERIFY(!m_driver.windowShown("^Orvantic Cardrel$"));
     m_driver.focus(*login);
     m_driver.key("ctrl+a");

@@ -65,10 +65,9 @@ QString TestCardrelTray::opened() const
 void TestCardrelTray::hidesToTheTrayAndComesBackToTheSameRecord()
 {
     QProcess tray;
-    tray.setProcessEnvironment(m_driver.environment());
-    tray.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
-    QVERIFY2(tray.waitForStarted(), "trayer did not start");
-    QVERIFY2(m_driver.waitForWindow("^panel$"), "the notification area did not appear");
+    m_driver.startNotificationArea(tray);
+    if (QTest::currentTestFailed())
+        return;
 
     QProcess program;
     m_driver.start(program, environment());

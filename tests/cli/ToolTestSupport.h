@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/Console.h"
+#include "cli/Tool.h"
 #include "core/FieldCipher.h"
 #include "core/PasswordRecord.h"
 #include "support/TestFiles.h"
@@ -11,6 +13,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,26 @@ namespace clitest {
 using testfiles::readBytes;
 using testfiles::vaultBytes;
 using testfiles::writeBytes;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool in this process with `input` as its standard input (not a terminal).
+inline Result runTool(const QStringList &arguments, const std::string &input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    cardrel::cli::Console console(in, out, err);
+    Result result;
+    result.exitCode = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
 
 // tests/data/written-elsewhere.dat was made by an encoder separate from the core: four records
 // under this password, with Windows-1252 characters, CR LF line breaks and double quotes.

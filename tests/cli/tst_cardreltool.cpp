@@ -24,26 +24,6 @@ Q_DECLARE_METATYPE(cardrel::RecordFields)
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool in this process with `input` as its standard input (not a terminal).
-Result runTool(const QStringList &arguments, const std::string &input)
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    cardrel::cli::Console console(in, out, err);
-    Result result;
-    result.exitCode = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
 // The records of a data file as the core reads them (Windows-1252 bytes).
 std::vector<cardrel::RecordFields> coreRecords(const QString &path, const std::string &password)
 {

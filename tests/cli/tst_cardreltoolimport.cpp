@@ -16,26 +16,6 @@ using namespace clitest;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool in this process with `input` as its standard input (not a terminal).
-Result runTool(const QStringList &arguments, const std::string &input)
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    cardrel::cli::Console console(in, out, err);
-    Result result;
-    result.exitCode = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
 QString importFixture(const char *name)
 {
     return QStringLiteral(CARDREL_TEST_DATA "/import/") + name;

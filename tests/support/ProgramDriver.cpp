@@ -42,6 +42,23 @@ void ProgramDriver::start(QProcess &program, const QProcessEnvironment &environm
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
 
+void ProgramDriver::startNotificationArea(QProcess &area)
+{
+    area.setProcessEnvironment(environment());
+    area.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
+    QVERIFY2(area.waitForStarted(), "trayer did not start");
+    QVERIFY2(waitForWindow("^panel$"), "the notification area did not appear");
+}
+
+void ProgramDriver::dismissErrorBox()
+{
+    const std::optional<QString> box = waitForWindow("^Error$");
+    QVERIFY2(box, "no error box appeared");
+    focus(*box);
+    key("Return");
+    QVERIFY(waitUntilGone("^Error$"));
+}
+
 std::optional<QString> ProgramDriver::logIn(QProcess &program, const QString &password)
 {
     const std::optional<QString> login = m_display.xdotool(

@@ -30,6 +30,10 @@ public:
     QProcessEnvironment environment() const;
 
     void start(QProcess &program, const QProcessEnvironment &environment);
+    // A real notification area on the display (trayer), running while `area` lives.
+    void startNotificationArea(QProcess &area);
+    // Presses Enter in the error box that must appear now, and waits until it has gone.
+    void dismissErrorBox();
     // Types the password into the login and waits for the main window; its window id.
     std::optional<QString> logIn(QProcess &program, const QString &password);
     std::optional<QString> waitForWindow(const QString &namePattern, int timeoutMs = 30000);
