@@ -39,7 +39,10 @@ TFindfrm::TFindfrm(const WorkingList &list, QWidget *parent)
     , m_ui(new Ui::TFindfrm)
     , m_list(list)
     , m_menu(new QMenu(this))
+    , m_rowPicture(Pictures::draw(Pictures::Picture::Program, 16, devicePixelRatioF()))
 {
+    // Results are ordered by password as the desktop's language orders text, upper and lower case apart.
+    m_order.setCaseSensitivity(Qt::CaseSensitive);
     m_ui->setupUi(this);
     setFixedSize(size());
     move(113, 40);
@@ -90,13 +93,10 @@ void TFindfrm::AddResult(int index)
     const RecordFields &item = m_list.item(index);
     auto *row = new QTreeWidgetItem(
         { AnsiText::toDisplay(item.password), AnsiText::toDisplay(item.name), AnsiText::toDisplay(item.login) });
-    row->setIcon(0, Pictures::draw(Pictures::Picture::Program, 16, devicePixelRatioF()));
-    // Ordered by the password as the desktop's language orders text, upper and lower case apart.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    row->setIcon(0, m_rowPicture);
     QTreeWidget *results = m_ui->ListView1;
     int at = results->topLevelItemCount();
-    while (at > 0 && collator.compare(row->text(0), results->topLevelItem(at - 1)->text(0)) < 0)
+    while (at > 0 && m_order.compare(row->text(0), results->topLevelItem(at - 1)->text(0)) < 0)
         --at;
     results->insertTopLevelItem(at, row);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCollator>
 #include <QDialog>
+#include <QIcon>
 #include <QScopedPointer>
 
 namespace Ui {
@@ -33,6 +35,9 @@ private:
     const QScopedPointer<Ui::TFindfrm> m_ui;
     const WorkingList &m_list;
     QMenu *m_menu;
+    // Made once: a search may list every record.
+    QIcon m_rowPicture;
+    QCollator m_order;
 };
 
 } // namespace cardrel
