@@ -20,7 +20,10 @@ install_packages() {
 build_preset() {
     local preset=$1
     shift
-    cmake --preset "$preset" -S "$root" >/dev/null
+    local launcher=()
+    # A compiler cache, where the machine has one, spares rebuilding what an earlier build made.
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake --preset "$preset" -S "$root" "${launcher[@]}" >/dev/null
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
 
