@@ -1,0 +1,236 @@
+#include "core/SealedFile.h"
+
+#include "core/PasswordRecord.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace cardrel {
+
+namespace {
+
+constexpr std::size_t KeySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+static_assert(SealedFile::NonceSize == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+static_assert(SealedFile::TagSize == crypto_aead_xchacha20poly1305_ietf_ABYTES);
+static_assert(SealKey::SaltSize == crypto_pwhash_SALTBYTES);
+
+// Where each part of the header lies.
+constexpr std::size_t FormatAt = SealedFile::Magic.size();
+constexpr std::size_t OpsAt = FormatAt + 1;
+constexpr std::size_t MemAt = OpsAt + 4;
+constexpr std::size_t SaltAt = MemAt + 4;
+constexpr std::size_t CheckAt = SaltAt + SealKey::SaltSize;
+constexpr std::size_t NonceAt = CheckAt + SealedFile::CheckSize;
+static_assert(NonceAt + SealedFile::NonceSize == SealedFile::HeaderSize);
+
+// The salt's last bytes check the format, the cost and the salt's random bytes, so that a damaged
+// header is told from a wrong password without the key.
+constexpr std::size_t SaltCheckSize = 4;
+constexpr std::size_t SaltRandomSize = SealKey::SaltSize - SaltCheckSize;
+
+constexpr std::string_view KeyCheckLabel = "Cardrel sealed data file key check";
+constexpr std::uint32_t SealMemoryKiB = 64 * 1024;
+// Beyond what any seal of ours asks for: a header asking more is not ours, and is not obeyed.
+constexpr std::uint32_t MaxOps = 1024;
+constexpr std::uint32_t MaxMemoryKiB = 4 * 1024 * 1024;
+
+void initialise()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("The cryptography library could not be started.");
+}
+
+void putU32(unsigned char *at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::uint32_t getU32(const unsigned char *at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+bool costAllowed(SealCost cost)
+{
+    return cost.opsLimit >= crypto_pwhash_OPSLIMIT_MIN && cost.opsLimit <= MaxOps
+        && cost.memLimitKiB >= crypto_pwhash_MEMLIMIT_MIN / 1024 && cost.memLimitKiB <= MaxMemoryKiB;
+}
+
+std::array<unsigned char, SaltCheckSize> saltCheck(const unsigned char *header)
+{
+    // Format, cost and the salt's random bytes lie one after another.
+    std::array<unsigned char, crypto_generichash_BYTES_MIN> digest {};
+    crypto_generichash(digest.data(), digest.size(), header + FormatAt, SaltAt + SaltRandomSize - FormatAt, nullptr, 0);
+    std::array<unsigned char, SaltCheckSize> check {};
+    std::copy_n(digest.begin(), SaltCheckSize, check.begin());
+    return check;
+}
+
+bool saltCheckHolds(std::span<const unsigned char> header)
+{
+    const auto expected = saltCheck(header.data());
+    return std::equal(expected.begin(), expected.end(), header.begin() + SaltAt + SaltRandomSize);
+}
+
+std::array<unsigned char, SealedFile::CheckSize> keyCheck(const unsigned char *key)
+{
+    std::array<unsigned char, SealedFile::CheckSize> check {};
+    crypto_generichash(check.data(), check.size(), reinterpret_cast<const unsigned char *>(KeyCheckLabel.data()),
+        KeyCheckLabel.size(), key, KeySize);
+    return check;
+}
+
+bool decrypt(std::span<const unsigned char> header, std::span<const unsigned char> sealed, const unsigned char *key,
+    std::vector<unsigned char> &plain)
+{
+    plain.resize(sealed.size() - SealedFile::TagSize);
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
+            header.data(), header.size(), header.data() + NonceAt, key)
+        == 0)
+        return true;
+    plain.clear();
+    return false;
+}
+
+} // namespace
+
+struct SealKey::Secret {
+    Secret() { sodium_mlock(key.data(), key.size()); }
+    ~Secret() { sodium_munlock(key.data(), key.size()); }
+    Secret(const Secret &) = delete;
+    Secret &operator=(const Secret &) = delete;
+
+    std::array<unsigned char, KeySize> key {};
+};
+
+SealKey::SealKey(SealCost cost, const Salt &salt)
+    : m_cost(cost)
+    , m_salt(salt)
+    , m_secret(std::make_unique<Secret>())
+{
+}
+
+SealKey::SealKey(SealKey &&) noexcept = default;
+SealKey &SealKey::operator=(SealKey &&) noexcept = default;
+SealKey::~SealKey() = default;
+
+const unsigned char *SealKey::bytes() const noexcept
+{
+    return m_secret->key.data();
+}
+
+SealKey SealKey::derive(std::string_view password, SealCost cost)
+{
+    initialise();
+    std::array<unsigned char, SealedFile::HeaderSize> header {};
+    header[FormatAt] = SealedFile::Format;
+    putU32(header.data() + OpsAt, cost.opsLimit);
+    putU32(header.data() + MemAt, cost.memLimitKiB);
+    randombytes_buf(header.data() + SaltAt, SaltRandomSize);
+    const auto check = saltCheck(header.data());
+    std::copy(check.begin(), check.end(), header.begin() + SaltAt + SaltRandomSize);
+    Salt salt {};
+    std::copy_n(header.begin() + SaltAt, SaltSize, salt.begin());
+    return derive(password, cost, salt);
+}
+
+SealKey SealKey::derive(std::string_view password, SealCost cost, const Salt &salt)
+{
+    initialise();
+    SealKey key(cost, salt);
+    if (crypto_pwhash(key.m_secret->key.data(), KeySize, password.data(), password.size(), salt.data(), cost.opsLimit,
+            std::size_t { cost.memLimitKiB } * 1024, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw std::runtime_error("Not enough memory to derive the key of the sealed data file.");
+    return key;
+}
+
+SealCost SealKey::calibrate(std::chrono::milliseconds target)
+{
+    // One pass timed; Argon2id's time grows with its passes, so the passes that fill the target follow.
+    SealCost cost { 1, SealMemoryKiB };
+    const auto start = std::chrono::steady_clock::now();
+    derive("calibration", cost);
+    const std::chrono::duration<double, std::milli> onePass = std::chrono::steady_clock::now() - start;
+    const double passes = std::round(static_cast<double>(target.count()) / std::max(onePass.count(), 1.0));
+    cost.opsLimit = static_cast<std::uint32_t>(std::clamp(passes, 1.0, static_cast<double>(MaxOps)));
+    return cost;
+}
+
+bool SealedFile::isSealed(std::span<const unsigned char> bytes)
+{
+    if (bytes.size() < Overhead)
+        return false;
+    if (std::equal(Magic.begin(), Magic.end(), bytes.begin()))
+        return true;
+    // A seal whose magic was damaged still has a seal's length and a salt that checks its header.
+    return (bytes.size() - Overhead) % PasswordRecord::Size == 0 && saltCheckHolds(bytes.first(HeaderSize));
+}
+
+SealedFile::Opened SealedFile::open(std::span<const unsigned char> bytes, std::string_view password)
+{
+    initialise();
+    Opened opened;
+    if (bytes.size() < Overhead || (bytes.size() - Overhead) % PasswordRecord::Size != 0)
+        return opened;
+    const auto header = bytes.first(HeaderSize);
+    if (!std::equal(Magic.begin(), Magic.end(), header.begin()) || !saltCheckHolds(header))
+        return opened;
+    if (header[FormatAt] != Format) {
+        opened.status = Status::UnknownFormat;
+        return opened;
+    }
+    const SealCost cost { getU32(header.data() + OpsAt), getU32(header.data() + MemAt) };
+    if (!costAllowed(cost))
+        return opened;
+    SealKey::Salt salt {};
+    std::copy_n(header.begin() + SaltAt, SealKey::SaltSize, salt.begin());
+    auto key = std::make_unique<SealKey>(SealKey::derive(password, cost, salt));
+
+    const auto check = keyCheck(key->bytes());
+    const auto sealed = bytes.subspan(HeaderSize);
+    if (std::equal(check.begin(), check.end(), header.begin() + CheckAt)) {
+        if (decrypt(header, sealed, key->bytes(), opened.plain)) {
+            opened.status = Status::Opened;
+            opened.key = std::move(key);
+        }
+        return opened;
+    }
+    // The check differs: a wrong password, unless the key opens the file once the check it would
+    // have written stands in for the stored one; then only the check was damaged.
+    std::vector<unsigned char> repaired(header.begin(), header.end());
+    std::copy(check.begin(), check.end(), repaired.begin() + CheckAt);
+    std::vector<unsigned char> plain;
+    opened.status = decrypt(repaired, sealed, key->bytes(), plain) ? Status::Damaged : Status::WrongPassword;
+    sodium_memzero(plain.data(), plain.size());
+    return opened;
+}
+
+std::vector<unsigned char> SealedFile::seal(std::span<const unsigned char> plain, const SealKey &key)
+{
+    initialise();
+    std::vector<unsigned char> sealed(Overhead + plain.size());
+    std::copy(Magic.begin(), Magic.end(), sealed.begin());
+    sealed[FormatAt] = Format;
+    putU32(sealed.data() + OpsAt, key.cost().opsLimit);
+    putU32(sealed.data() + MemAt, key.cost().memLimitKiB);
+    std::copy(key.salt().begin(), key.salt().end(), sealed.begin() + SaltAt);
+    const auto check = keyCheck(key.bytes());
+    std::copy(check.begin(), check.end(), sealed.begin() + CheckAt);
+    randombytes_buf(sealed.data() + NonceAt, NonceSize);
+    unsigned long long length = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + HeaderSize, &length, plain.data(), plain.size(),
+        sealed.data(), HeaderSize, nullptr, sealed.data() + NonceAt, key.bytes());
+    return sealed;
+}
+
+} // namespace cardrel
