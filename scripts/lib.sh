@@ -32,3 +32,11 @@ check_format() {
     find "$root/src" "$root/tests" "$root/bench" \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format --dry-run --Werror
 }
+
+# stage NAME COMMAND...: runs the command, then prints how long it took, so a slow stage shows.
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}

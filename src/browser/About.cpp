@@ -1,6 +1,7 @@
 #include "browser/About.h"
 #include "ui_About.h"
 
+#include "core/Version.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
 
@@ -40,6 +41,7 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     m_ui->Label1->setFont(FormLook::font(19, true));
     FormLook::setColour(*m_ui->Label1, QPalette::WindowText, Qt::white);
     m_ui->Shape1->setPixmap(disc(m_ui->Shape1->size(), ratio));
+    m_ui->Label2->setText(QStringLiteral("Version %1").arg(QLatin1StringView(Version.data(), Version.size())));
     FormLook::setColour(*m_ui->Label2, QPalette::WindowText, Qt::gray);
     FormLook::setColour(*m_ui->Label3, QPalette::WindowText, Qt::black);
     connect(m_ui->SpeedButton1, &QPushButton::clicked, this, &QDialog::accept);

@@ -31,4 +31,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libsodium23 fonts-wine; do
     grep -q "$package" <<<"$depends" || { echo "the package does not depend on $package: $depends" >&2; exit 1; }
 done
+
+# A package build configures with neither the tests' QtTest nor the benchmarks' library.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+cmake -S "$source_dir" -B "$work/package-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+if grep -E '^(Qt6Test_DIR|benchmark_DIR):PATH=/' "$work/package-build/CMakeCache.txt"; then
+    echo "a build without tests looked for the test or benchmark libraries" >&2
+    exit 1
+fi
 echo "install and package checked: $(basename "$deb")"
