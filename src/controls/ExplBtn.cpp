@@ -141,7 +141,7 @@ void TExplorerPopupForm::closeEvent(QCloseEvent *event)
 TExplorerPopup::TExplorerPopup(QWidget *parent)
     : QWidget(parent)
 {
-    // Qt erases with the panel colour, as the window class would, before the panel draws its own frame.
+    // Qt fills the background with the panel colour before the panel draws its own frame.
     setAutoFillBackground(true);
     // The grip lights up under a pointer that merely hovers.
     setMouseTracking(true);
@@ -335,8 +335,8 @@ bool TExplorerPopup::eventFilter(QObject *watched, QEvent *event)
 
 QRect TExplorerPopup::gripRect() const
 {
-    // What GDI fills for Rectangle(4, 2, W-3, 10) without an outline: right and bottom edges excluded,
-    // and one pixel less each way for the missing pen.
+    // The grip's bar: from (4, 2) to three pixels short of the right edge, seven pixels high, with no
+    // outline around it.
     return { 4, 2, width() - 8, 7 };
 }
 

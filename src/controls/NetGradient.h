@@ -11,8 +11,9 @@ class QPainter;
 
 namespace cardrel {
 
-// Multiply then divide as the Windows MulDiv does: 64-bit product, rounded to the nearest integer with
-// halves away from zero. A zero divisor or a result outside int gives -1.
+// number * numerator / denominator with a 64-bit product, rounded to the nearest integer with halves
+// away from zero, so the bands' edges fall on the same pixels at every width. A zero divisor or a
+// result outside int gives -1.
 int mulDiv(int number, int numerator, int denominator);
 
 // A title banner: a horizontal gradient of solid vertical bands with one line of caption over it.

@@ -8,7 +8,7 @@ namespace cardrel {
 
 class DesktopLinkOpener;
 
-// Hands a link to the desktop, as the shell's "open" verb would. Failures are not reported:
+// Hands a link to the desktop's default handler for it (a browser, a mail program). Failures are not reported:
 // a link that cannot be opened simply opens nothing.
 // The program-wide instance is a DesktopLinkOpener; tests install a recording fake with setInstance().
 class LinkOpener : public ReplaceableService<LinkOpener, DesktopLinkOpener> {
