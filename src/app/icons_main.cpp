@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         std::fputs("usage: cardrel_icons OUTPUT-FOLDER\n", stderr);
         return 2;
     }
-    for (const int size : { 16, 24, 32, 48, 64, 128, 256 }) {
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256, 512 }) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
         const QPixmap icon = cardrel::Pictures::draw(cardrel::Pictures::Picture::Program, size);
         if (!QDir().mkpath(folder) || !icon.save(folder + QStringLiteral("/org.orvantic.Cardrel.png"))) {

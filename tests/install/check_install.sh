@@ -12,8 +12,8 @@ cmake --install "$build" --prefix "$work/usr" >/dev/null
 share=$work/usr/share
 for file in bin/cardrel bin/cardrel-tool share/cardrel/cardrel.hlp \
     share/applications/org.orvantic.Cardrel.desktop share/metainfo/org.orvantic.Cardrel.metainfo.xml \
-    share/icons/hicolor/scalable/apps/org.orvantic.Cardrel.svg \
-    share/icons/hicolor/16x16/apps/org.orvantic.Cardrel.png share/icons/hicolor/256x256/apps/org.orvantic.Cardrel.png; do
+    share/icons/hicolor/16x16/apps/org.orvantic.Cardrel.png share/icons/hicolor/256x256/apps/org.orvantic.Cardrel.png \
+    share/icons/hicolor/512x512/apps/org.orvantic.Cardrel.png; do
     [ -e "$work/usr/$file" ] || { echo "missing from the install: $file" >&2; exit 1; }
 done
 desktop-file-validate "$share/applications/org.orvantic.Cardrel.desktop"
