@@ -16,6 +16,9 @@ public:
     static constexpr int DiskFull = 101;
     // A data file longer than the record table; numbered as a range check failure.
     static constexpr int TooManyRecords = 201;
+    // A sealed data file that did not open: damaged, of a later format, or sealed anew under
+    // another password since it was first opened.
+    static constexpr int SealedFileUnopened = 202;
 
     explicit IoError(int code);
     IoError(int code, const std::string &message);

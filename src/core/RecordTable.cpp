@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <sodium.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +43,8 @@ std::size_t readFully(int fd, std::span<unsigned char> buffer)
     return total;
 }
 
-// The size of an open data file, refused before anything is read when the table cannot hold it.
+// The size of an open data file, refused before anything is read when no table, sealed or not,
+// can hold it.
 std::size_t loadableSize(int fd)
 {
     struct stat info { };
@@ -49,9 +52,40 @@ std::size_t loadableSize(int fd)
         throw IoError::fromErrno(errno);
     if (!S_ISREG(info.st_mode))
         throw IoError(IoError::FileAccessDenied);
-    if (static_cast<std::size_t>(info.st_size) > FullFileSize)
+    if (static_cast<std::size_t>(info.st_size) > FullFileSize + SealedFile::Overhead)
         throw tooManyRecords();
     return static_cast<std::size_t>(info.st_size);
+}
+
+struct FileBytes {
+    std::vector<unsigned char> bytes;
+    // What the file measured when opened; more than was read when another process cut it short.
+    std::size_t measured = 0;
+};
+
+// The whole file, or nothing when there is no file at the path.
+std::optional<FileBytes> readDataFile(const std::string &path)
+{
+    // Opened for writing too, as the file has always been: a file that may not be written is
+    // refused here rather than at the next save.
+    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen() && errno == ENOENT)
+        return std::nullopt;
+    if (!file.isOpen())
+        throw IoError::fromErrno(errno);
+    FileBytes read;
+    read.measured = loadableSize(file.fd());
+    read.bytes.resize(read.measured);
+    read.bytes.resize(readFully(file.fd(), read.bytes));
+    if (!file.close())
+        throw IoError::fromErrno(errno);
+    return read;
+}
+
+// Unsealed images hold the records under the field cipher only; they are wiped all the same.
+void wipe(std::vector<unsigned char> &bytes)
+{
+    sodium_memzero(bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -68,28 +102,62 @@ bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &ciphe
 {
     if (!cipher.hasKey())
         throw std::logic_error("The data file is loaded before the key is set");
-    // Opened for writing too, as the file has always been: a file that may not be written is
-    // refused here rather than at the next save.
-    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-    if (!file.isOpen() && errno == ENOENT) {
+    std::optional<FileBytes> file = readDataFile(path);
+    if (!file) {
         if (report)
             report(MissingFileMessage);
         return false;
     }
-    if (!file.isOpen())
-        throw IoError::fromErrno(errno);
-    // The file is read as long as it was when measured; a file that another process cuts short
-    // meanwhile fails as a short file does. The remainder of a short file is never read.
-    const std::size_t size = loadableSize(file.fd());
-    const std::size_t wholeRecords = size / PasswordRecord::Size;
-    const std::size_t got = readFully(file.fd(), recordBytes().first(wholeRecords * PasswordRecord::Size));
-    if (!file.close())
-        throw IoError::fromErrno(errno);
-    decipher(got / PasswordRecord::Size, cipher);
-    if (got != wholeRecords * PasswordRecord::Size || size % PasswordRecord::Size != 0)
-        throw IoError(IoError::ReadBeyondEnd);
-    m_recordCount = static_cast<int>(wholeRecords);
+    if (!SealedFile::isSealed(file->bytes)) {
+        loadImage(file->bytes, cipher);
+        // The file is read as long as it was when measured; one that another process cut short
+        // meanwhile fails as a short file does.
+        if (file->bytes.size() != file->measured)
+            throw IoError(IoError::ReadBeyondEnd);
+        return true;
+    }
+    SealedFile::Opened opened = m_sealKey ? SealedFile::open(file->bytes, *m_sealKey) : SealedFile::Opened {};
+    if (opened.status != SealedFile::Status::Opened)
+        throw IoError(IoError::SealedFileUnopened,
+            SealedFile::problem(m_sealKey ? opened.status : SealedFile::Status::WrongPassword, path));
+    loadImage(opened.plain, cipher);
+    wipe(opened.plain);
     return true;
+}
+
+bool RecordTable::isSealedFile(const std::string &path)
+{
+    try {
+        const std::optional<FileBytes> file = readDataFile(path);
+        return file && SealedFile::isSealed(file->bytes);
+    } catch (const IoError &) {
+        return false;
+    }
+}
+
+SealedFile::Status RecordTable::loadSealedFile(
+    const std::string &path, std::string_view password, const FieldCipher &cipher)
+{
+    std::optional<FileBytes> file = readDataFile(path);
+    if (!file)
+        throw IoError(IoError::FileNotFound);
+    SealedFile::Opened opened = SealedFile::open(file->bytes, password);
+    if (opened.status != SealedFile::Status::Opened)
+        return opened.status;
+    loadImage(opened.plain, cipher);
+    wipe(opened.plain);
+    m_sealKey = std::move(opened.key);
+    return SealedFile::Status::Opened;
+}
+
+void RecordTable::seal(SealKey key)
+{
+    m_sealKey = std::make_unique<SealKey>(std::move(key));
+}
+
+void RecordTable::unseal() noexcept
+{
+    m_sealKey.reset();
 }
 
 bool RecordTable::headerCheck() const
@@ -108,8 +176,11 @@ bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const Fie
     std::vector<PasswordRecord> enciphered(m_records.begin(), m_records.begin() + count);
     for (PasswordRecord &record : enciphered)
         record.transform(cipher);
-    return m_file.replace(
-        path, { reinterpret_cast<const unsigned char *>(enciphered.data()), count * PasswordRecord::Size });
+    const std::span<const unsigned char> image { reinterpret_cast<const unsigned char *>(enciphered.data()),
+        count * PasswordRecord::Size };
+    if (!m_sealKey)
+        return m_file.replace(path, image);
+    return m_file.replace(path, SealedFile::seal(image, *m_sealKey));
 }
 
 void RecordTable::setRecord(int index, const RecordFields &fields)
@@ -140,6 +211,20 @@ std::span<unsigned char> RecordTable::recordBytes() noexcept
     // The records lie back to back like the file's, so the table reads and writes as one run.
     static_assert(sizeof(m_records) == Capacity * PasswordRecord::Size);
     return { reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records) };
+}
+
+// Records as a file holds them: the whole ones deciphered into the table, then a part record, if
+// any, refused as a short file.
+void RecordTable::loadImage(std::span<const unsigned char> image, const FieldCipher &cipher)
+{
+    if (image.size() > FullFileSize)
+        throw tooManyRecords();
+    const std::size_t wholeRecords = image.size() / PasswordRecord::Size;
+    std::copy_n(image.begin(), wholeRecords * PasswordRecord::Size, recordBytes().begin());
+    decipher(wholeRecords, cipher);
+    if (image.size() % PasswordRecord::Size != 0)
+        throw IoError(IoError::ReadBeyondEnd);
+    m_recordCount = static_cast<int>(wholeRecords);
 }
 
 void RecordTable::decipher(std::size_t count, const FieldCipher &cipher)

@@ -2,11 +2,15 @@
 
 #include "core/PasswordRecord.h"
 #include "core/SafeFile.h"
+#include "core/SealedFile.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace cardrel {
 
@@ -31,7 +35,21 @@ public:
     // Reads and deciphers every record. False, after reporting MissingFileMessage, when there
     // is no file; throws IoError when the file cannot be read. A file of more than Capacity
     // records is refused (IoError::TooManyRecords) before any record of the table changes.
+    // A sealed file opens under the key kept from loadSealedFile; without that key, or when the
+    // key no longer opens it, it throws IoError::SealedFileUnopened, and when damaged
+    // IoError::SealedFileDamaged.
     bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
+    // Whether the file at the path is sealed; false when there is none or it cannot be read.
+    static bool isSealedFile(const std::string &path);
+    // Opens a sealed file: derives its key from the access password's file bytes (the slow step),
+    // unseals it and loads the records within as loadDataFile does. On success the key stays, for
+    // later loads and for every save, which then writes the file sealed. Throws IoError as
+    // loadDataFile does when the file cannot be read; a wrong password or damage is the status.
+    SealedFile::Status loadSealedFile(const std::string &path, std::string_view password, const FieldCipher &cipher);
+    // Saves from now on write the file sealed under this key, or, after unseal(), ordinary.
+    void seal(SealKey key);
+    void unseal() noexcept;
+    bool isSealed() const noexcept { return m_sealKey != nullptr; }
     bool headerCheck() const;
     // Writes records 0..lastIndex, enciphered, as the whole new file; the table keeps its clear text.
     // False on any failure, the previous file then left whole; false at once, changing nothing, for
@@ -53,10 +71,12 @@ private:
     static void checkIndex(int index);
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
+    void loadImage(std::span<const unsigned char> image, const FieldCipher &cipher);
 
     std::array<PasswordRecord, Capacity> m_records {};
     int m_recordCount = 0;
     SafeFile m_file;
+    std::unique_ptr<SealKey> m_sealKey;
 };
 
 } // namespace cardrel

@@ -166,6 +166,23 @@ SealCost SealKey::calibrate(std::chrono::milliseconds target)
     return cost;
 }
 
+std::string SealedFile::problem(Status status, const std::string &path)
+{
+    switch (status) {
+    case Status::Opened:
+        break;
+    case Status::WrongPassword:
+        return "The access password does not open the sealed data file " + path + ".";
+    case Status::Damaged:
+        return "The data file " + path
+            + " is damaged: its sealed contents are not what Cardrel wrote. Nothing was changed. "
+              "Restore the file from a backup copy.";
+    case Status::UnknownFormat:
+        return "The data file " + path + " was sealed by a later version of Cardrel, which this one cannot open.";
+    }
+    return {};
+}
+
 bool SealedFile::isSealed(std::span<const unsigned char> bytes)
 {
     if (bytes.size() < Overhead)
@@ -176,33 +193,62 @@ bool SealedFile::isSealed(std::span<const unsigned char> bytes)
     return (bytes.size() - Overhead) % PasswordRecord::Size == 0 && saltCheckHolds(bytes.first(HeaderSize));
 }
 
+namespace {
+
+// The cost and salt of a sealed file whose header is whole; the status says why when it is not.
+SealedFile::Status readHeader(std::span<const unsigned char> bytes, SealCost &cost, SealKey::Salt &salt)
+{
+    using Status = SealedFile::Status;
+    if (bytes.size() < SealedFile::Overhead || (bytes.size() - SealedFile::Overhead) % PasswordRecord::Size != 0)
+        return Status::Damaged;
+    const auto header = bytes.first(SealedFile::HeaderSize);
+    if (!std::equal(SealedFile::Magic.begin(), SealedFile::Magic.end(), header.begin()) || !saltCheckHolds(header))
+        return Status::Damaged;
+    if (header[FormatAt] != SealedFile::Format)
+        return Status::UnknownFormat;
+    cost = { getU32(header.data() + OpsAt), getU32(header.data() + MemAt) };
+    std::copy_n(header.begin() + SaltAt, SealKey::SaltSize, salt.begin());
+    return costAllowed(cost) ? Status::Opened : Status::Damaged;
+}
+
+} // namespace
+
 SealedFile::Opened SealedFile::open(std::span<const unsigned char> bytes, std::string_view password)
 {
     initialise();
-    Opened opened;
-    if (bytes.size() < Overhead || (bytes.size() - Overhead) % PasswordRecord::Size != 0)
-        return opened;
-    const auto header = bytes.first(HeaderSize);
-    if (!std::equal(Magic.begin(), Magic.end(), header.begin()) || !saltCheckHolds(header))
-        return opened;
-    if (header[FormatAt] != Format) {
-        opened.status = Status::UnknownFormat;
-        return opened;
-    }
-    const SealCost cost { getU32(header.data() + OpsAt), getU32(header.data() + MemAt) };
-    if (!costAllowed(cost))
-        return opened;
+    SealCost cost;
     SealKey::Salt salt {};
-    std::copy_n(header.begin() + SaltAt, SealKey::SaltSize, salt.begin());
+    if (const Status status = readHeader(bytes, cost, salt); status != Status::Opened)
+        return { status, {}, {} };
     auto key = std::make_unique<SealKey>(SealKey::derive(password, cost, salt));
+    Opened opened = unsealWith(bytes, *key);
+    if (opened.status == Status::Opened)
+        opened.key = std::move(key);
+    return opened;
+}
 
-    const auto check = keyCheck(key->bytes());
+SealedFile::Opened SealedFile::open(std::span<const unsigned char> bytes, const SealKey &key)
+{
+    initialise();
+    SealCost cost;
+    SealKey::Salt salt {};
+    if (const Status status = readHeader(bytes, cost, salt); status != Status::Opened)
+        return { status, {}, {} };
+    // Sealed anew since the key was derived, under another password or cost: this key cannot open it.
+    if (cost != key.cost() || salt != key.salt())
+        return { Status::WrongPassword, {}, {} };
+    return unsealWith(bytes, key);
+}
+
+SealedFile::Opened SealedFile::unsealWith(std::span<const unsigned char> bytes, const SealKey &key)
+{
+    Opened opened;
+    const auto header = bytes.first(HeaderSize);
+    const auto check = keyCheck(key.bytes());
     const auto sealed = bytes.subspan(HeaderSize);
     if (std::equal(check.begin(), check.end(), header.begin() + CheckAt)) {
-        if (decrypt(header, sealed, key->bytes(), opened.plain)) {
+        if (decrypt(header, sealed, key.bytes(), opened.plain))
             opened.status = Status::Opened;
-            opened.key = std::move(key);
-        }
         return opened;
     }
     // The check differs: a wrong password, unless the key opens the file once the check it would
@@ -210,7 +256,7 @@ SealedFile::Opened SealedFile::open(std::span<const unsigned char> bytes, std::s
     std::vector<unsigned char> repaired(header.begin(), header.end());
     std::copy(check.begin(), check.end(), repaired.begin() + CheckAt);
     std::vector<unsigned char> plain;
-    opened.status = decrypt(repaired, sealed, key->bytes(), plain) ? Status::Damaged : Status::WrongPassword;
+    opened.status = decrypt(repaired, sealed, key.bytes(), plain) ? Status::Damaged : Status::WrongPassword;
     sodium_memzero(plain.data(), plain.size());
     return opened;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,12 +83,21 @@ public:
         std::unique_ptr<SealKey> key;
     };
 
+    // What to tell the user when the sealed file at the path did not open for the status's reason.
+    static std::string problem(Status status, const std::string &path);
+
     // Whether the bytes are a sealed file, whole or damaged, rather than an ordinary data file.
     static bool isSealed(std::span<const unsigned char> bytes);
     // Derives the key from the file's salt and cost, then opens it.
     static Opened open(std::span<const unsigned char> bytes, std::string_view password);
+    // Opens a file sealed under this key's salt and cost without deriving it again; the result
+    // carries no key. A file sealed since under another salt or cost is a wrong password here.
+    static Opened open(std::span<const unsigned char> bytes, const SealKey &key);
     // The ordinary file sealed under the key, with a fresh nonce.
     static std::vector<unsigned char> seal(std::span<const unsigned char> plain, const SealKey &key);
+
+private:
+    static Opened unsealWith(std::span<const unsigned char> bytes, const SealKey &key);
 };
 
 } // namespace cardrel

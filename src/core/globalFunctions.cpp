@@ -68,6 +68,10 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
 {
     vault.cipher.setKey(password);
     list.item(0).notes = PasswordVerifier::make(password);
+    // A sealed file stays sealed, under a key of the new password with a fresh salt and a cost
+    // measured on this machine.
+    if (vault.table.isSealed())
+        vault.table.seal(SealKey::derive(password, SealKey::calibrate()));
 }
 
 void FillListFromTable(const RecordTable &table, WorkingList &list)

@@ -32,8 +32,9 @@ bool IsURL(std::string_view text);
 // Whether the loaded table opens with the password: the header check, then the whole password where
 // the header record carries a verifier of it.
 bool PasswordOpens(const RecordTable &table, std::string_view password);
-// From now on the list is saved under `password`, and its header record carries the new verifier.
-// Nothing is written until the next save.
+// From now on the list is saved under `password`, and its header record carries the new verifier;
+// a sealed file is sealed under a key of the new password (a slow step). Nothing is written until
+// the next save.
 void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
 
 // Empties the list, then appends every record the last load read, in file order. A wholly blank

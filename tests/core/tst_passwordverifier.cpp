@@ -25,6 +25,7 @@ private slots:
     void verifierHoldsNothingPredictableAfterItsTag();
     void fileWithVerifierIsAnOrdinaryDataFile();
     void passwordChangeCarriesANewVerifier();
+    void passwordChangeOfASealedFileSealsUnderTheNewPassword();
     void oneWriterAtATime();
     void waitingWriterGetsTheLockOnceReleased();
 
@@ -113,6 +114,28 @@ void TestPasswordVerifier::passwordChangeCarriesANewVerifier()
     QVERIFY(!PasswordOpens(reader.table, "new password 12X"));
     reader.cipher.setKey("new password 123");
     QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QVERIFY(PasswordOpens(reader.table, "new password 123"));
+    QCOMPARE(reader.table.recordCount(), 3);
+}
+
+void TestPasswordVerifier::passwordChangeOfASealedFileSealsUnderTheNewPassword()
+{
+    QVERIFY(testfiles::writeBytes(QString::fromStdString(m_path), testfiles::vaultBytes(2, "old password")));
+    Vault vault;
+    vault.cipher.setKey("old password");
+    QVERIFY(vault.table.loadDataFile(m_path, vault.cipher, {}));
+    vault.table.seal(SealKey::derive("old password", SealCost { 1, 8 }));
+    vault.dataFilePath = m_path;
+    WorkingList list;
+    FillListFromTable(vault.table, list);
+    ChangePassword(vault, list, "new password 123");
+    QVERIFY(SaveListToFile(vault, list));
+
+    Vault reader;
+    reader.cipher.setKey("old password");
+    QCOMPARE(reader.table.loadSealedFile(m_path, "old password", reader.cipher), SealedFile::Status::WrongPassword);
+    reader.cipher.setKey("new password 123");
+    QCOMPARE(reader.table.loadSealedFile(m_path, "new password 123", reader.cipher), SealedFile::Status::Opened);
     QVERIFY(PasswordOpens(reader.table, "new password 123"));
     QCOMPARE(reader.table.recordCount(), 3);
 }

@@ -15,6 +15,9 @@ using cardrel::IoError;
 using cardrel::PasswordRecord;
 using cardrel::RecordFields;
 using cardrel::RecordTable;
+using cardrel::SealedFile;
+using cardrel::SealKey;
+using SealStatus = cardrel::SealedFile::Status;
 
 namespace {
 
@@ -63,6 +66,9 @@ unsigned permissionsOf(const QString &path)
     struct stat info { };
     return ::stat(local(path).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+
+// The cheapest cost Argon2id allows: the tests check the sealing, not the derivation's strength.
+constexpr cardrel::SealCost CheapCost { 1, 8 };
 
 bool runningAsRoot()
 {
@@ -151,6 +157,100 @@ private slots:
         QVERIFY(table.loadDataFile(copyOfFixture(), cipher, {}));
         QVERIFY(table.saveDataFile(local(m_path), table.recordCount() - 1, cipher));
         QCOMPARE(readBytes(m_path), original);
+    }
+
+    // Sealing changes how the table reaches the disk, never the records: what is sealed opens
+    // with its password alone, stays sealed save after save, and unseals to the same bytes.
+    void sealedFileKeepsTheRecordsAndUnsealsToTheSameBytes()
+    {
+        const QByteArray original = readBytes(fixturePath());
+        const FieldCipher cipher = cipherFor(FixturePassword);
+        RecordTable table;
+        QVERIFY(table.loadDataFile(copyOfFixture(), cipher, {}));
+        table.seal(SealKey::derive(FixturePassword, CheapCost));
+        QVERIFY(table.saveDataFile(local(m_path), 3, cipher));
+        const QByteArray sealed = readBytes(m_path);
+        QCOMPARE(sealed.size(), original.size() + static_cast<int>(SealedFile::Overhead));
+        QVERIFY(RecordTable::isSealedFile(local(m_path)));
+        QVERIFY(!RecordTable::isSealedFile(local(fixturePath())));
+
+        RecordTable reader;
+        reader.setRecord(1, Earlier);
+        QCOMPARE(reader.loadSealedFile(local(m_path), "tr0ub4dor &3", cipher), SealStatus::WrongPassword);
+        QVERIFY(!reader.isSealed());
+        QCOMPARE(reader.getRecord(1), Earlier);
+        QCOMPARE(reader.loadSealedFile(local(m_path), FixturePassword, cipher), SealStatus::Opened);
+        QCOMPARE(reader.recordCount(), 4);
+        QVERIFY(reader.headerCheck());
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(reader.getRecord(i), table.getRecord(i));
+
+        QVERIFY(reader.saveDataFile(local(m_path), 3, cipher));
+        QVERIFY(readBytes(m_path) != sealed);
+        QVERIFY(reader.loadDataFile(local(m_path), cipher, {}));
+        QCOMPARE(reader.getRecord(3), table.getRecord(3));
+
+        reader.unseal();
+        QVERIFY(reader.saveDataFile(local(m_path), 3, cipher));
+        QCOMPARE(readBytes(m_path), original);
+    }
+
+    // A sealed file that the kept key cannot open is an error of its own, and a damaged one is never
+    // taken for a wrong password; the table keeps what it held either way.
+    void sealedFileThatDoesNotOpen_data()
+    {
+        // Counted from the file's end: the byte changed (0 for none), and the bytes cut off.
+        QTest::addColumn<int>("changedByte");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("a changed byte of the records") << 1000 << 0;
+        QTest::newRow("a changed byte of the tag") << 1 << 0;
+        QTest::newRow("cut short by one record") << 0 << RecordSize;
+    }
+
+    void sealedFileThatDoesNotOpen()
+    {
+        QFETCH(int, changedByte);
+        QFETCH(int, cut);
+        const FieldCipher cipher = cipherFor(FixturePassword);
+        RecordTable writer;
+        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher, {}));
+        writer.seal(SealKey::derive(FixturePassword, CheapCost));
+        QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
+        QByteArray bytes = readBytes(m_path);
+        if (changedByte > 0)
+            bytes[bytes.size() - changedByte] = static_cast<char>(bytes[bytes.size() - changedByte] ^ 0x20);
+        bytes.chop(cut);
+        QVERIFY(writeBytes(m_path, bytes));
+
+        RecordTable reader;
+        reader.setRecord(1, Earlier);
+        QCOMPARE(reader.loadSealedFile(local(m_path), FixturePassword, cipher), SealStatus::Damaged);
+        QCOMPARE(reader.getRecord(1), Earlier);
+        try {
+            writer.loadDataFile(local(m_path), cipher, {});
+            QFAIL("a damaged sealed file loaded");
+        } catch (const IoError &error) {
+            QCOMPARE(error.code(), IoError::SealedFileUnopened);
+            QVERIFY(std::string(error.what()).find("damaged") != std::string::npos);
+        }
+    }
+
+    void sealedFileWithoutItsKeyIsRefused()
+    {
+        const FieldCipher cipher = cipherFor(FixturePassword);
+        RecordTable writer;
+        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher, {}));
+        writer.seal(SealKey::derive(FixturePassword, CheapCost));
+        QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
+        RecordTable keyless;
+        QVERIFY_THROWS_EXCEPTION(IoError, keyless.loadDataFile(local(m_path), cipher, {}));
+
+        // Sealed anew under another salt since this table's key was derived: the key no longer fits.
+        RecordTable other;
+        QCOMPARE(other.loadSealedFile(local(m_path), FixturePassword, cipher), SealStatus::Opened);
+        writer.seal(SealKey::derive(FixturePassword, CheapCost));
+        QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
+        QVERIFY_THROWS_EXCEPTION(IoError, other.loadDataFile(local(m_path), cipher, {}));
     }
 
     void saveWritesRecordsUpToLastIndex_data()
