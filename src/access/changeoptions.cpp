@@ -7,6 +7,7 @@
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/TopLevelHandler.h"
+#include "formsupport/WaitCursor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 
@@ -17,6 +18,10 @@ namespace cardrel {
 const QString TOptionsfrm::PromptTitle = QStringLiteral("Change Password");
 const QString TOptionsfrm::FirstPrompt = QStringLiteral("Please enter NEW password");
 const QString TOptionsfrm::SecondPrompt = QStringLiteral("Please re-enter NEW password");
+const QString TOptionsfrm::UnsealQuestion = QStringLiteral(
+    "Unseal the data file?\r\n\r\nUnsealed, the file is enciphered under the access password alone, which does "
+    "not stand up to a determined attacker who has a copy of the file. Unseal it only to open it with a "
+    "program that cannot read sealed files.");
 const QString TOptionsfrm::RefusedText
     = QStringLiteral("Different or Invalid Passwords entered. The password was NOT updated.");
 
@@ -54,16 +59,37 @@ void TOptionsfrm::FormShow()
     m_ui->CheckBox3->setChecked(m_settings.read(Settings::UseAutoSave));
     m_ui->CheckBox4->setChecked(m_settings.read(Settings::UseSounds));
     m_ui->CheckBox5->setChecked(m_settings.read(Settings::UseLockout));
+    // The file's own state, not a setting.
+    m_ui->sealBox->setChecked(m_vault.table.isSealed());
 }
 
 void TOptionsfrm::BitBtn3Click()
 {
+    const bool sealed = m_ui->sealBox->isChecked();
+    if (sealed == m_vault.table.isSealed() || (!sealed && !MessageBoxes::question(UnsealQuestion, this))) {
+        m_ui->sealBox->setChecked(m_vault.table.isSealed());
+    } else {
+        changeSealing(sealed);
+    }
     m_settings.write(Settings::CopyPassword, m_ui->CheckBox2->isChecked());
     m_settings.write(Settings::UseAutoSave, m_ui->CheckBox3->isChecked());
     m_settings.write(Settings::UseSounds, m_ui->CheckBox4->isChecked());
     m_settings.write(Settings::UseLockout, m_ui->CheckBox5->isChecked());
     m_settings.write(Settings::UseFade, m_ui->CheckBox1->isChecked());
     accept();
+}
+
+// Seals or unseals the data file and saves it at once, so the file on disk is what the box says.
+void TOptionsfrm::changeSealing(bool sealed)
+{
+    if (sealed) {
+        const WaitCursor busy;
+        m_vault.table.seal(SealKey::derive(m_vault.accessKey.view(), SealKey::calibrate()));
+    } else {
+        m_vault.table.unseal();
+    }
+    if (!SaveListToFile(m_vault, m_list))
+        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
 }
 
 void TOptionsfrm::BitBtn1Click()

@@ -15,6 +15,8 @@ struct Vault;
 
 // The five on/off settings, written only by "&OK", and the change of the access password, which
 // saves the whole working list under the new password at once, whatever closes the dialog later.
+// "&OK" also seals or unseals the data file, and saves it, when its box no longer says what the
+// file is; unsealing asks first.
 class TOptionsfrm : public QDialog {
     Q_OBJECT
 
@@ -23,6 +25,7 @@ public:
     static const QString FirstPrompt;
     static const QString SecondPrompt;
     static const QString RefusedText;
+    static const QString UnsealQuestion;
     static constexpr int MaxPasswordLength = 255;
 
     TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent = nullptr);
@@ -36,6 +39,7 @@ protected:
 
 private:
     void FormShow();
+    void changeSealing(bool sealed);
 
     const QScopedPointer<Ui::TOptionsfrm> m_ui;
     SettingsStore &m_settings;

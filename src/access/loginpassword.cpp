@@ -9,6 +9,7 @@
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
+#include "formsupport/WaitCursor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RestartService.h"
 #include "platform/SettingsStore.h"
@@ -91,15 +92,40 @@ void TLoginfrm::BitBtn1Click()
     if (!key)
         return;
     m_vault.cipher.setKey(*key);
-    // A missing file is reported here and then fails the header check like a wrong password. A
-    // damaged one throws, and the top-level handler shows what went wrong.
-    m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
-        [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    if (!loadDataFile(*key))
+        return;
     if (PasswordOpens(m_vault.table, *key)) {
+        m_vault.accessKey = LockedText(*key);
         accept();
         return;
     }
     wrongPassword();
+}
+
+bool TLoginfrm::loadDataFile(const std::string &key)
+{
+    if (RecordTable::isSealedFile(m_vault.dataFilePath))
+        return loadSealedFile(key);
+    // A missing file is reported here and then fails the header check like a wrong password. A
+    // damaged one throws, and the top-level handler shows what went wrong.
+    m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
+        [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    return true;
+}
+
+bool TLoginfrm::loadSealedFile(const std::string &key)
+{
+    SealedFile::Status status;
+    {
+        const WaitCursor busy;
+        status = m_vault.table.loadSealedFile(m_vault.dataFilePath, key, m_vault.cipher);
+    }
+    // A wrong password fails the header check of the untouched table, and counts as a try. A damaged
+    // file is no wrong password: it is told as it is, and costs no try.
+    if (status == SealedFile::Status::Opened || status == SealedFile::Status::WrongPassword)
+        return true;
+    MessageBoxes::errorBox(QString::fromStdString(SealedFile::problem(status, m_vault.dataFilePath)), this);
+    return false;
 }
 
 void TLoginfrm::wrongPassword()

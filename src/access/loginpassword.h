@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QScopedPointer>
 
+#include <string>
+
 namespace Ui {
 class TLoginfrm;
 }
@@ -46,6 +48,10 @@ protected:
 
 private:
     void FormCreate();
+    // Loads the data file under the key just set: false, after telling the user why, when a sealed
+    // file is damaged and no password could open it.
+    bool loadDataFile(const std::string &key);
+    bool loadSealedFile(const std::string &key);
     void wrongPassword();
     void SecurityLockout();
     void endProgram(int status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FieldCipher.h"
+#include "core/LockedText.h"
 #include "core/RecordTable.h"
 
 #include <string>
@@ -12,6 +13,8 @@ struct Vault {
     FieldCipher cipher;
     RecordTable table;
     std::string dataFilePath;
+    // The access password's file bytes, kept for sealing the file under a key of it.
+    LockedText accessKey;
 };
 
 } // namespace cardrel

@@ -67,6 +67,7 @@ bool PasswordOpens(const RecordTable &table, std::string_view password)
 void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
 {
     vault.cipher.setKey(password);
+    vault.accessKey = LockedText(password);
     list.item(0).notes = PasswordVerifier::make(password);
     // A sealed file stays sealed, under a key of the new password with a fresh salt and a cost
     // measured on this machine.

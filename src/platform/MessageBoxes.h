@@ -13,7 +13,7 @@ namespace cardrel {
 // them without showing anything.
 class MessageBoxes {
 public:
-    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt };
+    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt, Question };
 
     // "Error: " + message, title "Error", error icon, OK.
     static void errorBox(const QString &message, QWidget *parent = nullptr);
@@ -21,6 +21,9 @@ public:
     static void errorKind(const QString &text, QWidget *parent = nullptr);
     // Title "Orvantic Cardrel", no icon, OK.
     static void plain(const QString &text, QWidget *parent = nullptr);
+    // Title "Orvantic Cardrel", a question icon, "&Yes" and "&No" with "&No" the default: whether
+    // the user answered yes.
+    static bool question(const QString &text, QWidget *parent = nullptr);
     // A line of text, shown in clear and at most maxLength characters long, or nothing when cancelled.
     static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
         QWidget *parent = nullptr, int maxLength = 32767);
@@ -32,7 +35,8 @@ public:
     };
 
     // While a Recorder lives, boxes are recorded instead of shown and prompts take the queued
-    // answers (cancelled when none is left). A prompt is recorded with its label as the text.
+    // answers (cancelled when none is left); questions take the queued answers (no when none is
+    // left). A prompt is recorded with its label as the text.
     // Recorders nest: the innermost one records, and the one before it takes over again when it ends.
     class Recorder {
     public:
@@ -42,6 +46,7 @@ public:
         Recorder &operator=(const Recorder &) = delete;
 
         void queueInput(std::optional<QString> answer);
+        void queueAnswer(bool yes);
         const QList<Shown> &shown() const { return m_shown; }
         void clear() { m_shown.clear(); }
 
@@ -49,6 +54,7 @@ public:
         friend class MessageBoxes;
         QList<Shown> m_shown;
         QList<std::optional<QString>> m_inputs;
+        QList<bool> m_answers;
         Recorder *m_previous;
     };
 

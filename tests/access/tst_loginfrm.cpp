@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 #include "support/FormFixture.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -72,6 +73,7 @@ private slots:
     void missingDataFileCountsAsWrong();
     void mistypedLongPasswordCountsAsWrong();
     void damagedDataFileIsReportedAndSurvived();
+    void sealedFileCountsWrongPasswordsButNeverDamage();
     void applicationShowsWhatAHandlerThrows();
 
 private:
@@ -326,6 +328,36 @@ void TestLoginfrm::damagedDataFileIsReportedAndSurvived()
     QVERIFY(!m_login->findChild<QPushButton *>("BitBtn1")->isDown());
     QVERIFY(m_login->isVisible());
     QVERIFY(!m_fixture->programEnd.requested());
+}
+
+void TestLoginfrm::sealedFileCountsWrongPasswordsButNeverDamage()
+{
+    const std::string path = m_fixture->vault.dataFilePath;
+    Vault sealer;
+    sealer.cipher.setKey(Password.toStdString());
+    QVERIFY(sealer.table.loadDataFile(path, sealer.cipher, {}));
+    sealer.table.seal(SealKey::derive(Password.toStdString(), SealCost { 1, 8 }));
+    QVERIFY(sealer.table.saveDataFile(path, 0, sealer.cipher));
+    const QString file = QFile::decodeName(path.c_str());
+    const QByteArray sealed = testfiles::readBytes(file);
+    createLogin();
+
+    attempt(QStringLiteral("open sesame"));
+    QCOMPARE(shownTexts(), QStringList { countText(2) });
+    QByteArray damaged = sealed;
+    damaged[damaged.size() - 5] = static_cast<char>(damaged[damaged.size() - 5] ^ 1);
+    QVERIFY(testfiles::writeBytes(file, damaged));
+    attempt(Password);
+    QCOMPARE(m_login->triesLeft(), quint16(2));
+    QVERIFY(shownTexts().last().contains(QStringLiteral("damaged")));
+    QVERIFY(shownTexts().last().contains(file));
+    QVERIFY(m_login->isVisible());
+
+    QVERIFY(testfiles::writeBytes(file, sealed));
+    attempt(Password);
+    QCOMPARE(m_login->result(), int(QDialog::Accepted));
+    QVERIFY(m_fixture->vault.table.isSealed());
+    QCOMPARE(m_fixture->vault.accessKey.view(), Password.toStdString());
 }
 
 void TestLoginfrm::applicationShowsWhatAHandlerThrows()

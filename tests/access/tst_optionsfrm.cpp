@@ -1,4 +1,5 @@
 #include "access/changeoptions.h"
+#include "core/RecordTable.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
@@ -40,6 +41,7 @@ private slots:
     void refusedPasswordChangesNothing();
     void newPasswordSavesTheWholeListUnderIt();
     void failedWriteKeepsTheNewPasswordForTheNextSave();
+    void sealingFollowsTheBoxAndUnsealingAsksFirst();
 
 private:
     void open();
@@ -215,6 +217,32 @@ void TestOptionsfrm::failedWriteKeepsTheNewPasswordForTheNextSave()
     m_fixture->vault.table.setWriteCall({});
     QVERIFY(SaveListToFile(m_fixture->vault, m_list));
     QCOMPARE(m_fixture->fileRecords("new one").size(), std::size_t(1));
+}
+
+// The box shows the file as it is; "&OK" seals or unseals it and saves at once, and an unseal the
+// user does not confirm leaves the file sealed.
+void TestOptionsfrm::sealingFollowsTheBoxAndUnsealingAsksFirst()
+{
+    const QByteArray ordinary = testfiles::readBytes(m_fixture->dataFile());
+    const auto sealedSize = ordinary.size() + static_cast<qsizetype>(SealedFile::Overhead);
+    open();
+    QVERIFY(!box("sealBox")->isChecked());
+    box("sealBox")->setChecked(true);
+    QTest::keyClick(m_options.get(), Qt::Key_Return);
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()).size(), sealedSize);
+    QVERIFY(RecordTable::isSealedFile(m_fixture->vault.dataFilePath));
+    QCOMPARE(m_fixture->fileRecords().size(), std::size_t(1));
+
+    for (const bool confirmed : { false, true }) {
+        open();
+        QVERIFY(box("sealBox")->isChecked());
+        box("sealBox")->setChecked(false);
+        m_fixture->boxes.queueAnswer(confirmed);
+        QTest::keyClick(m_options.get(), Qt::Key_Return);
+        QCOMPARE(m_fixture->boxes.shown().last().text, TOptionsfrm::UnsealQuestion);
+        QCOMPARE(RecordTable::isSealedFile(m_fixture->vault.dataFilePath), !confirmed);
+    }
+    QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), ordinary);
 }
 
 QTEST_MAIN(TestOptionsfrm)

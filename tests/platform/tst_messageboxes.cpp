@@ -109,6 +109,45 @@ private slots:
         }
     }
 
+    void questionsTakeQueuedAnswersAndSayNoWhenNoneIsLeft()
+    {
+        MessageBoxes::Recorder recorder;
+        recorder.queueAnswer(true);
+        recorder.queueAnswer(false);
+        QVERIFY(MessageBoxes::question(QStringLiteral("Go on?")));
+        QVERIFY(!MessageBoxes::question(QStringLiteral("Go on?")));
+        QVERIFY(!MessageBoxes::question(QStringLiteral("Go on?")));
+        QCOMPARE(recorder.shown().size(), 3);
+        QCOMPARE(recorder.shown().first().kind, MessageBoxes::Kind::Question);
+        QCOMPARE(recorder.shown().first().title, QStringLiteral("Orvantic Cardrel"));
+    }
+
+    // A question the user leaves with Enter or Esc is answered no: it guards a step that gives
+    // something up.
+    void realQuestion_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("yes pressed") << int(Qt::Key_Y) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    }
+    void realQuestion()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, expected);
+        int buttonCount = 0;
+        whenModalShown([&](QWidget *modal) {
+            buttonCount = modal->findChildren<QAbstractButton *>().size();
+            if (key == Qt::Key_Y)
+                qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+            else
+                QTest::keyClick(modal, static_cast<Qt::Key>(key));
+        });
+        QCOMPARE(MessageBoxes::question(QStringLiteral("Unseal?")), expected);
+        QCOMPARE(buttonCount, 2);
+    }
+
     void innermostRecorderRecords()
     {
         MessageBoxes::Recorder outer;

@@ -28,13 +28,17 @@ void FormFixture::logIn(const std::string &password)
 {
     vault.cipher.setKey(password);
     vault.table.loadDataFile(vault.dataFilePath, vault.cipher, {});
+    vault.accessKey = LockedText(password);
 }
 
 std::vector<RecordFields> FormFixture::fileRecords(const std::string &password) const
 {
     Vault reader;
     reader.cipher.setKey(password);
-    if (!reader.table.loadDataFile(vault.dataFilePath, reader.cipher, {}) || !reader.table.headerCheck())
+    const bool loaded = RecordTable::isSealedFile(vault.dataFilePath)
+        ? reader.table.loadSealedFile(vault.dataFilePath, password, reader.cipher) == SealedFile::Status::Opened
+        : reader.table.loadDataFile(vault.dataFilePath, reader.cipher, {});
+    if (!loaded || !reader.table.headerCheck())
         return {};
     std::vector<RecordFields> records;
     for (int i = 1; i < reader.table.recordCount(); ++i)
