@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace cardrel {
@@ -22,10 +23,15 @@ QString RunningInstance::serverName(const std::string &dataFilePath)
     return QStringLiteral("cardrel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool RunningInstance::bringToFront(const std::string &dataFilePath)
+QString RunningInstance::socketPath(const QString &socketFolder, const std::string &dataFilePath)
+{
+    return socketFolder + u'/' + serverName(dataFilePath);
+}
+
+bool RunningInstance::bringToFront(const QString &socketFolder, const std::string &dataFilePath)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName(dataFilePath));
+    socket.connectToServer(socketPath(socketFolder, dataFilePath));
     if (!socket.waitForConnected(AnswerMs))
         return false;
     // Only a live copy accepts connections: a socket left by one that died refuses them.
@@ -33,14 +39,17 @@ bool RunningInstance::bringToFront(const std::string &dataFilePath)
     return socket.waitForBytesWritten(AnswerMs);
 }
 
-RunningInstance::RunningInstance(const std::string &dataFilePath, std::function<void()> show)
+RunningInstance::RunningInstance(
+    const QString &socketFolder, const std::string &dataFilePath, std::function<void()> show)
     : m_show(std::move(show))
 {
-    const QString name = serverName(dataFilePath);
+    const QString path = socketPath(socketFolder, dataFilePath);
     // Whoever holds the data file's lock owns the name: a socket left by a copy that died is stale.
-    QLocalServer::removeServer(name);
+    QLocalServer::removeServer(path);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(name);
+    if (!m_server.listen(path))
+        std::fprintf(stderr, "cardrel: a later start cannot bring this one to the front: %s\n",
+            qPrintable(m_server.errorString()));
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {

@@ -9,15 +9,35 @@
 #include "formsupport/ProgramEnd.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RuntimeFolder.h"
 #include "search/finder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <cstdio>
+#include <optional>
 
 namespace cardrel {
 
 const QString StartUp::AlreadyRunningText = QStringLiteral(
     "Cardrel is already running with this data file:\r\n%1\r\n\r\nOnly one Cardrel at a time can work on it, "
     "so this one ends without changing anything.");
+
+namespace {
+
+// Closes the dialogs that are open, so that the loop of each returns as its "&Cancel" would.
+void closeDialogs()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+}
+
+} // namespace
 
 StartUp::StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts)
     : m_application(application)
@@ -29,6 +49,15 @@ StartUp::StartUp(CardrelApplication &application, Vault &vault, SettingsStore &s
 
 int StartUp::run()
 {
+    const RuntimeFolder sockets = RuntimeFolder::find();
+    if (sockets.path.isEmpty())
+        std::fprintf(
+            stderr, "cardrel: no hand-over to or from other starts of the program: %s\n", qPrintable(sockets.problem));
+    m_socketFolder = sockets.path;
+    // The copy that already works on the file comes to the front at once: this one could not open the
+    // file anyway, so it asks for no password and shows nothing of its own.
+    if (handOver())
+        return 0;
     // Tahoma is made available before any window opens, so the wizard and the login are drawn in
     // the font they were laid out for; its warning keeps its place in the main window's creation.
     m_fonts.check();
@@ -37,9 +66,20 @@ int StartUp::run()
     return status;
 }
 
+bool StartUp::handOver() const
+{
+    return !m_socketFolder.isEmpty() && RunningInstance::bringToFront(m_socketFolder, m_vault.dataFilePath);
+}
+
 int StartUp::runWindows()
 {
     ProgramEnd programEnd;
+    // Before the main window runs there is nothing to save: a signal ends the start-up where it stands.
+    const QMetaObject::Connection early = QObject::connect(&m_endSignals, &EndSignals::received, [&programEnd] {
+        programEnd.request(0);
+        closeDialogs();
+    });
+    const auto earlyDone = qScopeGuard([&early] { QObject::disconnect(early); });
     {
         TLoginfrm login(m_vault, m_settings, programEnd);
         if (!programEnd.requested())
@@ -53,7 +93,7 @@ int StartUp::runWindows()
     if (lock.state() == WriterLock::State::Busy) {
         // The copy that works on the file comes to the front, as desktop programs do; where it cannot
         // be reached, the user is told why nothing opens.
-        if (RunningInstance::bringToFront(m_vault.dataFilePath))
+        if (handOver())
             return 0;
         MessageBoxes::errorKind(AlreadyRunningText.arg(QFile::decodeName(m_vault.dataFilePath.c_str())));
         return AlreadyRunningStatus;
@@ -62,9 +102,17 @@ int StartUp::runWindows()
     TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
     if (programEnd.requested())
         return programEnd.status();
+    QObject::disconnect(early);
+    QObject::connect(&m_endSignals, &EndSignals::received, &mainWindow, [&mainWindow](int signal) {
+        // A hang-up comes when the session ends: the program goes then even when its save failed.
+        if (mainWindow.endRequested(signal == SIGHUP))
+            QCoreApplication::exit(0);
+    });
     TFindfrm find(mainWindow.tempListArray(), &mainWindow);
     mainWindow.setFindDialog(&find);
-    const RunningInstance running(m_vault.dataFilePath, [&mainWindow] { mainWindow.RestoreFromTray(); });
+    std::optional<RunningInstance> running;
+    if (!m_socketFolder.isEmpty())
+        running.emplace(m_socketFolder, m_vault.dataFilePath, [&mainWindow] { mainWindow.RestoreFromTray(); });
     mainWindow.show();
     return m_application.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EndSignals.h"
+
 #include <QString>
 
 namespace cardrel {
@@ -9,8 +11,9 @@ class FontCheck;
 class SettingsStore;
 struct Vault;
 
-// The program's start-up in its fixed order: the login (with the first-run wizard inside its
-// creation) before anything else, then the application set-up, the main window and its event loop.
+// The program's start-up in its fixed order: the hand-over to a copy already running on the data
+// file, the login (with the first-run wizard inside its creation), then the application set-up, the
+// main window and its event loop. SIGTERM, SIGHUP and SIGINT end the run the way "E&xit Cardrel" does.
 class StartUp {
 public:
     static const QString AlreadyRunningText;
@@ -24,11 +27,16 @@ public:
 
 private:
     int runWindows();
+    // Asks a copy already running on the data file to come to the front; true when it answered.
+    bool handOver() const;
 
     CardrelApplication &m_application;
     Vault &m_vault;
     SettingsStore &m_settings;
     FontCheck &m_fonts;
+    // Where starts of the program meet; empty when there is no safe place for that.
+    QString m_socketFolder;
+    EndSignals m_endSignals;
 };
 
 } // namespace cardrel

@@ -23,6 +23,7 @@
 #include "platform/Ticker.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLocale>
 #include <QPainter>
@@ -202,6 +203,8 @@ void TMainfrm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Only the first showing counts: coming back from the notification area or a minimised state
     // does not start anything again.
+    // Shown again after its final save (brought back as the program ended), the window has more to save.
+    m_ended = false;
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
         FormShow();
@@ -220,7 +223,7 @@ void TMainfrm::FormDestroy()
 {
     m_timer->stop();
     RemoveTrayIcon();
-    if (m_created)
+    if (m_created && !m_ended)
         saveList();
     if (soundsOn())
         SoundPlayer::instance().play(QString(), SoundPlayer::Wait::UntilEnd);
@@ -242,7 +245,44 @@ void TMainfrm::Timer1Timer()
 void TMainfrm::saveList()
 {
     if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+        reportWriteFailure();
+}
+
+void TMainfrm::reportWriteFailure()
+{
+    const QScopedValueRollback reporting(m_reportingFailure, true);
+    MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+}
+
+// Closing the window ends the program, so its records are saved now; a failed save keeps the window
+// open unless the session ends anyway.
+void TMainfrm::closeEvent(QCloseEvent *event)
+{
+    if (!finalSave())
+        event->ignore();
+}
+
+bool TMainfrm::endRequested(bool sessionEnding)
+{
+    m_sessionEnding = m_sessionEnding || sessionEnding;
+    // Asked again while the user reads why the save failed: that save decides, knowing now whether
+    // the session ends.
+    if (m_reportingFailure)
+        return false;
+    return finalSave();
+}
+
+bool TMainfrm::finalSave()
+{
+    if (!m_created || SaveListToFile(m_vault, m_list)) {
+        m_ended = true;
+        return true;
+    }
+    if (!m_sessionEnding)
+        RestoreFromTray();
+    reportWriteFailure();
+    m_ended = m_sessionEnding;
+    return m_ended;
 }
 
 void TMainfrm::showItem(int index)

@@ -26,7 +26,7 @@ class Ticker;
 struct Vault;
 
 // The program's working window: shows one record of the working list at a time, edits it in place,
-// and saves the whole list every five minutes and once more when it is destroyed.
+// and saves the whole list every five minutes and once more as the program ends.
 class TMainfrm : public QWidget {
     Q_OBJECT
 
@@ -42,8 +42,14 @@ public:
     // window is left unfinished: it must not be shown, and it writes nothing when destroyed.
     TMainfrm(
         Vault &vault, SettingsStore &settings, FontCheck &fonts, ProgramEnd &programEnd, QWidget *parent = nullptr);
-    // FormDestroy: the final save, the end sound, the font.
+    // FormDestroy: the final save where closing the window has not made it, the end sound, the font.
     ~TMainfrm() override;
+
+    // The program is asked to end from outside the window (a signal), as "E&xit Cardrel" would end it:
+    // true when it may end now, its records saved. When the final save fails the user is told, and the
+    // window stays (or comes back) with the records so that the user can make room and exit again;
+    // only a session that is ending anyway takes the program with it after the message.
+    bool endRequested(bool sessionEnding);
 
     bool created() const { return m_created; }
     // tempListArray: the records being worked on, with the one shown as current.
@@ -78,6 +84,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setLook();
@@ -94,6 +101,8 @@ private:
     void showItem(int index);
     void setNavigation();
     void saveList();
+    bool finalSave();
+    void reportWriteFailure();
     void AppMinimize();
     void WMTrayNotify(TrayIcon::Click click);
     bool AddTrayIcon();
@@ -115,6 +124,10 @@ private:
     bool m_created = false;
     bool m_shown = false;
     bool m_hiding = false;
+    // The final save is made, or was given up as the session ends: destroying the window writes nothing more.
+    bool m_ended = false;
+    bool m_sessionEnding = false;
+    bool m_reportingFailure = false;
 };
 
 } // namespace cardrel

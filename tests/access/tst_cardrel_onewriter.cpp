@@ -1,5 +1,6 @@
 #include "support/ProgramDriver.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QtTest>
 
@@ -12,8 +13,8 @@ const QString Password = QStringLiteral("abcdefghij");
 } // namespace
 
 // Runs the real program and the real tool on one data file: a long password mistyped after its ninth
-// character opens nothing, a second start brings the running copy back instead of opening the file
-// again, and the tool writes nothing while the program works on the file.
+// character opens nothing, a second start brings the running copy back at once instead of opening
+// the file again, and the tool writes nothing while the program works on the file.
 class TestCardrelOneWriter : public QObject {
     Q_OBJECT
 
@@ -81,16 +82,19 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     m_driver.key("Return");
     QVERIFY2(m_driver.waitUntilGone("^Orvantic Cardrel$"), "the window did not hide");
 
+    // The second start hands over at once: no login, no window of its own, status 0.
     QProcess second;
     m_driver.start(second, m_driver.environment());
-    const std::optional<QString> secondLogin = m_driver.display().xdotool(
-        { "search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()) }, 60000);
-    QVERIFY2(secondLogin, "the second login did not appear");
-    m_driver.focus(*secondLogin);
-    m_driver.type(Password);
-    m_driver.key("Return");
-    m_driver.endWithZero(second);
-    QVERIFY(!m_driver.windowShown("^Error$"));
+    const QString secondPid = QString::number(second.processId());
+    const QDeadlineTimer deadline(30000);
+    while (second.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QVERIFY2(!m_driver.display().xdotool({ "search", "--onlyvisible", "--pid", secondPid }),
+            "the second start showed a window");
+        second.waitForFinished(20);
+    }
+    QCOMPARE(second.state(), QProcess::NotRunning);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
     QVERIFY2(m_driver.waitForWindow("^Orvantic Cardrel$"), "the running copy did not come back");
 
     QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "late" }, (Password + "\n").toUtf8()), 1);

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -67,6 +68,9 @@ private slots:
     void lockoutAsksForRestartOnceAndEnds();
     void secondStartOnTheSameFileEndsWritingNothing();
     void secondStartBringsTheRunningOneToTheFront();
+    void secondStartAsksNoSocketInAFolderOthersMayEnter();
+    void signalsEndTheStartUp_data();
+    void signalsEndTheStartUp();
 
 private:
     int run();
@@ -86,10 +90,13 @@ void TestStartUp::init()
     QVERIFY(m_fixture->isValid());
     m_script = std::make_unique<ModalScript>();
     m_mainWindowShown = false;
+    // Starts meet in the fixture's folder, which only this user may enter.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_fixture->folder.path()));
 }
 
 void TestStartUp::cleanup()
 {
+    qunsetenv("XDG_RUNTIME_DIR");
     m_script.reset();
     m_fixture.reset();
 }
@@ -229,13 +236,66 @@ void TestStartUp::secondStartBringsTheRunningOneToTheFront()
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     const WriterLock running(m_fixture->vault.dataFilePath);
     int shown = 0;
-    const RunningInstance first(m_fixture->vault.dataFilePath, [&shown] { ++shown; });
-    m_script->add([](QDialog &login) { logIn(login, QStringLiteral("chosen")); });
+    const RunningInstance first(m_fixture->folder.path(), m_fixture->vault.dataFilePath, [&shown] { ++shown; });
 
     QCOMPARE(run(), 0);
+    // At once: no login, nothing of its own shown.
+    QVERIFY(m_script->seen().isEmpty());
     QVERIFY(!m_mainWindowShown);
     QVERIFY(shownTexts().isEmpty());
     QTRY_COMPARE(shown, 1);
+}
+
+// Anyone may have put a socket in a folder that others may enter: the start does not talk to it.
+void TestStartUp::secondStartAsksNoSocketInAFolderOthersMayEnter()
+{
+    const QString open = m_fixture->filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(QFile::setPermissions(open, QFile::Permissions(0x7755)));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    int asked = 0;
+    const RunningInstance squatter(open, m_fixture->vault.dataFilePath, [&asked] { ++asked; });
+    m_script->add([](QDialog &login) { click(login, "BitBtn2"); });
+
+    QCOMPARE(run(), 0);
+    QCOMPARE(m_script->seen(), QStringList { Login });
+    QTest::qWait(50);
+    QCOMPARE(asked, 0);
+}
+
+// SIGTERM, SIGHUP and SIGINT before the main window runs end the program with status 0, writing nothing.
+void TestStartUp::signalsEndTheStartUp_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("seen");
+    QTest::newRow("terminate in the wizard") << false << SIGTERM << QStringList { Wizard };
+    QTest::newRow("hang-up at the login") << true << SIGHUP << QStringList { Login };
+    QTest::newRow("interrupt at the login") << true << SIGINT << QStringList { Login };
+}
+
+void TestStartUp::signalsEndTheStartUp()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(int, signal);
+    QFETCH(QStringList, seen);
+    if (fileExists) {
+        Vault creator;
+        creator.cipher.setKey("chosen");
+        QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    }
+    const QByteArray before = testfiles::readBytes(dataFile());
+    // The dialog is left open, as a user away from the desk leaves it.
+    m_script->add([signal](QDialog &) { std::raise(signal); });
+
+    QCOMPARE(run(), 0);
+    QCOMPARE(m_script->seen(), seen);
+    QCOMPARE(m_script->unexpected(), 0);
+    QVERIFY(!m_mainWindowShown);
+    QCOMPARE(testfiles::readBytes(dataFile()), before);
 }
 
 int main(int argc, char *argv[])

@@ -82,6 +82,8 @@ private slots:
     void withoutAutosaveOnlyTheFinalSaveWrites();
     void finalSaveWritesExactlyTheList();
     void failedSaveIsReportedEachTimeAndLosesNothing();
+    void endFromOutside_data();
+    void endFromOutside();
     void addingStopsAtTheTableCapacity();
     void boxesRefuseWhatTheFileCannotHold_data();
     void boxesRefuseWhatTheFileCannotHold();
@@ -453,6 +455,62 @@ void TestMainfrm::failedSaveIsReportedEachTimeAndLosesNothing()
     m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
     closeWindow();
     QCOMPARE(messages(), (QStringList { failed, failed, failed }));
+}
+
+// A signal ends the program as "E&xit Cardrel" does: the records are saved once, and a save that
+// fails loses nothing, since the window stays for the user to make room and exit again, unless the
+// session ends anyway.
+void TestMainfrm::endFromOutside_data()
+{
+    QTest::addColumn<bool>("sessionEnding");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<bool>("mayEnd");
+    QTest::newRow("terminated") << false << false << true;
+    QTest::newRow("terminated on a full disk") << false << true << false;
+    QTest::newRow("hung up") << true << false << true;
+    QTest::newRow("hung up on a full disk") << true << true << true;
+}
+
+void TestMainfrm::endFromOutside()
+{
+    QFETCH(bool, sessionEnding);
+    QFETCH(bool, diskFull);
+    QFETCH(bool, mayEnd);
+    m_fixture->settings.write(Settings::NoReminder, true);
+    open(sites(2));
+    m_window->show();
+    box("login")->setText(QStringLiteral("typed"));
+    m_window->HidebtnClick();
+    QVERIFY(m_window->hiddenToTray());
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    const auto full = testfiles::failingAfter(0);
+    if (diskFull)
+        m_fixture->vault.table.setWriteCall(full);
+
+    QCOMPARE(m_window->endRequested(sessionEnding), mayEnd);
+
+    const QString failed = QString::fromUtf8(WriteFailedText) + "\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QCOMPARE(messages(), diskFull ? QStringList { failed } : QStringList());
+    // Back from the notification area, where the user can exit again.
+    QCOMPARE(m_window->isVisible(), !mayEnd);
+    const Records typed { { "site 1", "typed", "secret 1", "notes 1" }, sites(2)[1] };
+    if (diskFull)
+        QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+    else
+        QCOMPARE(m_fixture->fileRecords(), toFields(typed));
+    if (!mayEnd) {
+        m_window->ExitbtnClick();
+        QVERIFY(m_window->isVisible());
+        m_fixture->vault.table.setWriteCall({});
+        m_window->ExitbtnClick();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_fixture->fileRecords(), toFields(typed));
+    }
+    // Once ended, the window writes nothing more as it goes, nor tells of another failure.
+    const QStringList told = messages();
+    m_fixture->vault.table.setWriteCall(full);
+    closeWindow();
+    QCOMPARE(messages(), told);
 }
 
 void TestMainfrm::addingStopsAtTheTableCapacity()

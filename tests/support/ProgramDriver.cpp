@@ -29,6 +29,8 @@ QProcessEnvironment ProgramDriver::environment() const
 {
     QProcessEnvironment environment = m_display.environment(QProcessEnvironment::systemEnvironment());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), filePath(QStringLiteral("config")));
+    // Copies of the program meet in the test's own folder, which only this user may enter.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
     // Nothing of a test may reach the machine's own system bus.
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
     return environment;
