@@ -95,6 +95,8 @@ void TLoginfrm::BitBtn1Click()
     // damaged one throws, and the top-level handler shows what went wrong.
     m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
         [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    // Tried: the password lingers in the box no longer than needed, and a wrong one is typed afresh.
+    m_ui->loginpassword->clear();
     if (PasswordOpens(m_vault.table, *key)) {
         accept();
         return;

@@ -62,7 +62,7 @@ int StartUp::runWindows()
     TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
     if (programEnd.requested())
         return programEnd.status();
-    TFindfrm find(mainWindow.tempListArray(), &mainWindow);
+    TFindfrm find(mainWindow.tempListArray(), mainWindow.copiedPassword(), &mainWindow);
     mainWindow.setFindDialog(&find);
     const RunningInstance running(m_vault.dataFilePath, [&mainWindow] { mainWindow.RestoreFromTray(); });
     mainWindow.show();
