@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/LockedAllocator.h"
 #include "core/PasswordRecord.h"
 #include "core/SafeFile.h"
 
-#include <array>
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cardrel {
 
@@ -54,7 +55,8 @@ private:
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
 
-    std::array<PasswordRecord, Capacity> m_records {};
+    // The records in clear, in memory of their own: see LockedAllocator.
+    std::vector<PasswordRecord, LockedAllocator<PasswordRecord>> m_records = decltype(m_records)(Capacity);
     int m_recordCount = 0;
     SafeFile m_file;
 };
