@@ -94,6 +94,8 @@ void TLoginfrm::BitBtn1Click()
     m_vault.cipher.setKey(*key);
     if (!loadDataFile(*key))
         return;
+    // Tried: the password lingers in the box no longer than needed, and a wrong one is typed afresh.
+    m_ui->loginpassword->clear();
     if (PasswordOpens(m_vault.table, *key)) {
         m_vault.accessKey = LockedText(*key);
         accept();

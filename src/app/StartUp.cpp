@@ -108,7 +108,7 @@ int StartUp::runWindows()
         if (mainWindow.endRequested(signal == SIGHUP))
             QCoreApplication::exit(0);
     });
-    TFindfrm find(mainWindow.tempListArray(), &mainWindow);
+    TFindfrm find(mainWindow.tempListArray(), mainWindow.copiedPassword(), &mainWindow);
     mainWindow.setFindDialog(&find);
     std::optional<RunningInstance> running;
     if (!m_socketFolder.isEmpty())

@@ -4,6 +4,7 @@
 #include "formsupport/TopLevelHandler.h"
 #include "platform/FontCheck.h"
 #include "platform/Paths.h"
+#include "platform/ProcessProtection.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    cardrel::protectProcess();
     // A save past the file-size limit then fails as an error the user is told about, instead of
     // killing the program part way.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -12,7 +12,6 @@
 #include "formsupport/ProgramEnd.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/AnsiText.h"
-#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/EditGuard.h"
 #include "platform/FontCheck.h"
@@ -427,7 +426,7 @@ void TMainfrm::CopybtnClick()
 void TMainfrm::copyPassword()
 {
     if (!m_ui->password->text().isEmpty())
-        Clipboard::instance().setText(m_ui->password->text());
+        m_copiedPassword.copy(m_ui->password->text());
 }
 
 void TMainfrm::HidebtnClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WorkingList.h"
+#include "platform/CopiedPassword.h"
 #include "platform/TrayIcon.h"
 
 #include <QScopedPointer>
@@ -75,6 +76,8 @@ public:
     void FindbtnClick();
     // The find dialog, made once by the start-up and shown by "&Find a Password".
     void setFindDialog(QDialog *dialog) { m_find = dialog; }
+    // The password copied last, by this window or the find dialog.
+    CopiedPassword &copiedPassword() { return m_copiedPassword; }
     void HelpbtnClick();
     // Whether the window is hidden to the notification area.
     bool hiddenToTray() const;
@@ -117,6 +120,7 @@ private:
     FontCheck &m_fonts;
     ProgramEnd &m_programEnd;
     WorkingList m_list;
+    CopiedPassword m_copiedPassword;
     std::unique_ptr<Ticker> m_timer;
     std::unique_ptr<TrayIcon> m_tray;
     HelpWindow *m_help = nullptr;

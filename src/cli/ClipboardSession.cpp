@@ -1,11 +1,11 @@
 #include "cli/ClipboardSession.h"
 
 #include "cli/ToolError.h"
+#include "platform/SecretMimeData.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -115,11 +115,7 @@ ClipboardSession::~ClipboardSession()
 
 void ClipboardSession::copy(const QString &text)
 {
-    auto *data = new QMimeData;
-    data->setText(text);
-    // Asks the desktop's clipboard managers to keep it out of their histories.
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(secretMimeData(text));
     m_text = text;
     if (QGuiApplication::clipboard()->text() != text)
         throw ToolError("The display did not take the password; nothing was copied.");

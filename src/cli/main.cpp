@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 #include "cli/RawArgument.h"
 #include "cli/Tool.h"
+#include "platform/ProcessProtection.h"
 
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    cardrel::protectProcess();
     // A save past the file-size limit then fails with a message, instead of killing the tool part way.
     std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;

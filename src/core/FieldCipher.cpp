@@ -27,7 +27,7 @@ void FieldCipher::setKey(std::string_view password)
         throw std::invalid_argument("The access password must not be empty");
     // A whole number of key turns, so that each run starts again at the key's first character.
     const std::size_t turns = (ShortestKeyRun + password.size() - 1) / password.size();
-    std::vector<unsigned char> indexes;
+    KeyIndexes indexes;
     indexes.reserve(turns * password.size());
     for (std::size_t turn = 0; turn < turns; ++turn) {
         for (const char c : password)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LockedAllocator.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +36,11 @@ public:
     static const std::string &alphabet();
 
 private:
+    using KeyIndexes = std::vector<unsigned char, LockedAllocator<unsigned char>>;
+
     // The key's alphabet indexes repeated over at least a whole field, so that a field is
     // transformed in one run without wrapping the key at every step.
-    std::vector<unsigned char> m_keyIndexes;
+    KeyIndexes m_keyIndexes;
 };
 
 } // namespace cardrel

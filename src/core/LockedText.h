@@ -1,25 +1,26 @@
 #pragma once
 
-#include <cstddef>
+#include "core/LockedAllocator.h"
+
 #include <string_view>
+#include <vector>
 
 namespace cardrel {
 
-// Text kept in memory that is locked against swapping and wiped when it goes: the access
-// password's file bytes, which sealing the data file needs long after the login.
+// Text in locked memory, wiped when it goes: the access password's file bytes, which sealing the
+// data file needs long after the login.
 class LockedText {
 public:
     LockedText() = default;
-    explicit LockedText(std::string_view text);
-    LockedText(LockedText &&other) noexcept;
-    LockedText &operator=(LockedText &&other) noexcept;
-    ~LockedText();
+    explicit LockedText(std::string_view text)
+        : m_bytes(text.begin(), text.end())
+    {
+    }
 
-    std::string_view view() const noexcept { return { m_data, m_size }; }
+    std::string_view view() const noexcept { return { m_bytes.data(), m_bytes.size() }; }
 
 private:
-    char *m_data = nullptr;
-    std::size_t m_size = 0;
+    std::vector<char, LockedAllocator<char>> m_bytes;
 };
 
 } // namespace cardrel

@@ -209,8 +209,8 @@ void RecordTable::checkIndex(int index)
 std::span<unsigned char> RecordTable::recordBytes() noexcept
 {
     // The records lie back to back like the file's, so the table reads and writes as one run.
-    static_assert(sizeof(m_records) == Capacity * PasswordRecord::Size);
-    return { reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records) };
+    static_assert(sizeof(PasswordRecord) == PasswordRecord::Size);
+    return { reinterpret_cast<unsigned char *>(m_records.data()), m_records.size() * PasswordRecord::Size };
 }
 
 // Records as a file holds them: the whole ones deciphered into the table, then a part record, if

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/LockedAllocator.h"
 #include "core/PasswordRecord.h"
 #include "core/SafeFile.h"
 #include "core/SealedFile.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -73,7 +73,8 @@ private:
     std::span<unsigned char> recordBytes() noexcept;
     void loadImage(std::span<const unsigned char> image, const FieldCipher &cipher);
 
-    std::array<PasswordRecord, Capacity> m_records {};
+    // The records in clear, in memory of their own: see LockedAllocator.
+    std::vector<PasswordRecord, LockedAllocator<PasswordRecord>> m_records = decltype(m_records)(Capacity);
     int m_recordCount = 0;
     SafeFile m_file;
     std::unique_ptr<SealKey> m_sealKey;

@@ -14,13 +14,19 @@ class Clipboard : public ReplaceableService<Clipboard, DesktopClipboard> {
 public:
     virtual ~Clipboard() = default;
     virtual void setText(const QString &text) = 0;
+    // The text marked as a secret, which the desktop's clipboard managers keep out of their histories.
+    virtual void setSecretText(const QString &text) = 0;
     virtual QString text() const = 0;
+    // Leaves the clipboard empty.
+    virtual void clear() = 0;
 };
 
 class DesktopClipboard final : public Clipboard {
 public:
     void setText(const QString &text) override;
+    void setSecretText(const QString &text) override;
     QString text() const override;
+    void clear() override;
 };
 
 } // namespace cardrel

@@ -8,7 +8,7 @@
 #include "formsupport/Pictures.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/AnsiText.h"
-#include "platform/Clipboard.h"
+#include "platform/CopiedPassword.h"
 #include "platform/EditGuard.h"
 
 #include <QCollator>
@@ -34,10 +34,11 @@ void showInCapitals(QLineEdit &box)
 
 } // namespace
 
-TFindfrm::TFindfrm(const WorkingList &list, QWidget *parent)
+TFindfrm::TFindfrm(const WorkingList &list, CopiedPassword &copiedPassword, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ui(new Ui::TFindfrm)
     , m_list(list)
+    , m_copiedPassword(copiedPassword)
     , m_menu(new QMenu(this))
     , m_rowPicture(Pictures::draw(Pictures::Picture::Program, 16, devicePixelRatioF()))
 {
@@ -105,7 +106,7 @@ void TFindfrm::CopyPasswordtoClipboard1Click()
 {
     const QList<QTreeWidgetItem *> selected = m_ui->ListView1->selectedItems();
     if (!selected.isEmpty())
-        Clipboard::instance().setText(selected.first()->text(0));
+        m_copiedPassword.copy(selected.first()->text(0));
 }
 
 } // namespace cardrel

@@ -13,6 +13,7 @@ class QMenu;
 
 namespace cardrel {
 
+class CopiedPassword;
 class WorkingList;
 
 // Looks records up by name and by login in the main window's working list, unsaved edits included,
@@ -22,7 +23,7 @@ class TFindfrm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFindfrm(const WorkingList &list, QWidget *parent = nullptr);
+    TFindfrm(const WorkingList &list, CopiedPassword &copiedPassword, QWidget *parent = nullptr);
     ~TFindfrm() override;
 
     void searchbtnClick();
@@ -34,6 +35,7 @@ private:
 
     const QScopedPointer<Ui::TFindfrm> m_ui;
     const WorkingList &m_list;
+    CopiedPassword &m_copiedPassword;
     QMenu *m_menu;
     // Made once: a search may list every record.
     QIcon m_rowPicture;

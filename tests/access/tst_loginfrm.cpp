@@ -182,7 +182,8 @@ void TestLoginfrm::wrongPasswordsCountDownToLockout()
     attempt(QStringLiteral("0pen Sesame"));
     QCOMPARE(shownTexts(), (QStringList { countText(2), countText(1) }));
     QVERIFY(m_login->isVisible());
-    QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QStringLiteral("0pen Sesame"));
+    // A password that has been tried leaves the box.
+    QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QString());
     QVERIFY(m_fixture->restart.requests().isEmpty());
 
     attempt(QStringLiteral("guess"));
@@ -228,6 +229,7 @@ void TestLoginfrm::correctPasswordAfterWrongOnes()
     QCOMPARE(m_fixture->boxes.shown().size(), wrong);
     QVERIFY(!m_login->isVisible());
     QCOMPARE(m_login->result(), int(QDialog::Accepted));
+    QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QString());
     QVERIFY(!m_fixture->programEnd.requested());
     QVERIFY(m_fixture->restart.requests().isEmpty());
     // The key and the table stay for the main window.
@@ -255,6 +257,8 @@ void TestLoginfrm::unencodablePasswordIsNotCounted()
     QVERIFY(m_fixture->boxes.shown().first().text.contains(QStringLiteral("\u65E5\u672C")));
     QCOMPARE(m_login->triesLeft(), quint16(3));
     QVERIFY(m_login->isVisible());
+    // Refused before it was tried: left for the user to mend.
+    QCOMPARE(m_login->findChild<QLineEdit *>("loginpassword")->text(), QStringLiteral("\u65E5\u672C"));
 }
 
 void TestLoginfrm::exitKeys_data()

@@ -163,7 +163,8 @@ void TestFormTexts::optionsDialog()
 void TestFormTexts::findDialog()
 {
     WorkingList list;
-    TFindfrm find(list);
+    CopiedPassword copied;
+    TFindfrm find(list, copied);
     check(find);
 }
 

@@ -93,6 +93,8 @@ private slots:
     void goThereHandsOnTheNameAsTyped();
     void copyButtonCopiesTheWholePassword_data();
     void copyButtonCopiesTheWholePassword();
+    void copiedPasswordIsForgotten_data();
+    void copiedPasswordIsForgotten();
     void hidingShowsTheNoticeUntilTurnedOff_data();
     void hidingShowsTheNoticeUntilTurnedOff();
     void trayIconClicks_data();
@@ -653,6 +655,36 @@ void TestMainfrm::copyButtonCopiesTheWholePassword()
     QCOMPARE(box("password")->cursorPosition(), 0);
 }
 
+void TestMainfrm::copiedPasswordIsForgotten_data()
+{
+    QTest::addColumn<bool>("byGoThere");
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("copy button, after the delay") << false << false;
+    QTest::newRow("copy button, at the window's end") << false << true;
+    QTest::newRow("go there, after the delay") << true << false;
+}
+
+// Both ways of copying the password hand it to the clipboard as a secret that is forgotten again.
+void TestMainfrm::copiedPasswordIsForgotten()
+{
+    QFETCH(bool, byGoThere);
+    QFETCH(bool, byClosing);
+    m_fixture->settings.write(Settings::CopyPassword, true);
+    open({ { "www.example.com", "", "pass word", "" } });
+    QTest::mouseClick(
+        byGoThere ? static_cast<QWidget *>(link("openURLbtn")) : m_window->findChild<QWidget *>("Copybtn"),
+        Qt::LeftButton);
+    QCOMPARE(m_fixture->clipboard.text(), QStringLiteral("pass word"));
+    QVERIFY(m_fixture->clipboard.holdsSecret());
+    FakeTicker *forget = m_fixture->tickers.startedWith(CopiedPassword::ForgetAfter);
+    QVERIFY(forget && forget->isActive());
+    if (byClosing)
+        closeWindow();
+    else
+        forget->fire();
+    QCOMPARE(m_fixture->clipboard.text(), QString());
+}
+
 void TestMainfrm::hidingShowsTheNoticeUntilTurnedOff_data()
 {
     QTest::addColumn<bool>("tick");
@@ -812,7 +844,7 @@ void TestMainfrm::optionsAndFindOpenFromTheWindow()
 {
     open(sites(2));
     m_window->show();
-    TFindfrm find(m_window->tempListArray(), m_window.get());
+    TFindfrm find(m_window->tempListArray(), m_window->copiedPassword(), m_window.get());
     m_window->setFindDialog(&find);
     ModalScript script;
     // The find dialog searches the list the window is working on, typed changes included.

@@ -2,6 +2,7 @@
 #include "support/TestFiles.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -17,7 +18,8 @@ const QString NewPassword = QStringLiteral("Brand New 2");
 
 // Runs the real program on a private X server: the access password changed through "Options" and
 // its two prompts opens the file from then on; a record is found by part of its login and its
-// password copied from the results reaches the desktop's clipboard.
+// password copied from the results reaches the desktop's clipboard, marked as a secret, and leaves
+// it again after the delay.
 class TestCardrelFindAndOptions : public QObject {
     Q_OBJECT
 
@@ -27,7 +29,9 @@ private slots:
     void foundPasswordIsCopiedToTheClipboard();
 
 private:
-    QString clipboard();
+    QString clipboard(const QString &target = QStringLiteral("UTF8_STRING"));
+    // Waits until the clipboard holds the text; false when it still does not at the deadline.
+    bool waitForClipboard(const QString &text, int timeoutMs);
 
     ProgramDriver m_driver;
 };
@@ -75,12 +79,20 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
     QVERIFY(m_driver.listedRecords(OldPassword).isEmpty());
 }
 
-QString TestCardrelFindAndOptions::clipboard()
+QString TestCardrelFindAndOptions::clipboard(const QString &target)
 {
     QProcess reader;
     reader.setProcessEnvironment(m_driver.environment());
-    reader.start("xclip", { "-o", "-selection", "clipboard" });
+    reader.start("xclip", { "-o", "-selection", "clipboard", "-t", target });
     return reader.waitForFinished(10000) ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+bool TestCardrelFindAndOptions::waitForClipboard(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (clipboard() != text && !deadline.hasExpired())
+        QTest::qWait(100);
+    return clipboard() == text;
 }
 
 void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
@@ -102,10 +114,14 @@ void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
     QVERIFY(m_driver.display().xdotool({ "click", "3" }));
     QTest::qWait(300);
     m_driver.key("c"); // "&Copy Password to Clipboard"
-    const QDeadlineTimer deadline(10000);
-    while (clipboard() != QStringLiteral("secret 2") && !deadline.hasExpired())
-        QTest::qWait(100);
-    QCOMPARE(clipboard(), QStringLiteral("secret 2"));
+    QElapsedTimer sinceCopy;
+    sinceCopy.start();
+    QVERIFY2(waitForClipboard(QStringLiteral("secret 2"), 10000), "the password did not reach the clipboard");
+    QVERIFY(clipboard(QStringLiteral("TARGETS")).split(u'\n').contains(QStringLiteral("x-kde-passwordManagerHint")));
+    QCOMPARE(clipboard(QStringLiteral("x-kde-passwordManagerHint")), QStringLiteral("secret"));
+    // Gone after ten seconds, while the program still runs.
+    QVERIFY2(waitForClipboard(QString(), 30000), "the password stayed on the clipboard");
+    QVERIFY2(sinceCopy.elapsed() >= 9000, "the password left the clipboard too early");
     m_driver.key("Escape");
     QVERIFY(m_driver.waitUntilGone("^Find Password$"));
     m_driver.focus(*main);

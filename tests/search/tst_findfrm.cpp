@@ -1,6 +1,8 @@
 #include "core/WorkingList.h"
+#include "platform/CopiedPassword.h"
 #include "search/finder.h"
 #include "support/FakeClipboard.h"
+#include "support/FakeTickers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -52,6 +54,8 @@ private:
 
     WorkingList m_list;
     std::unique_ptr<FakeClipboard> m_clipboard;
+    std::unique_ptr<FakeTickers> m_tickers;
+    std::unique_ptr<CopiedPassword> m_copied;
     std::unique_ptr<TFindfrm> m_find;
 };
 
@@ -64,12 +68,16 @@ void TestFindfrm::init()
 {
     m_list = records();
     m_clipboard = std::make_unique<FakeClipboard>();
-    m_find = std::make_unique<TFindfrm>(m_list);
+    m_tickers = std::make_unique<FakeTickers>();
+    m_copied = std::make_unique<CopiedPassword>();
+    m_find = std::make_unique<TFindfrm>(m_list, *m_copied);
 }
 
 void TestFindfrm::cleanup()
 {
     m_find.reset();
+    m_copied.reset();
+    m_tickers.reset();
     m_clipboard.reset();
 }
 
@@ -170,13 +178,17 @@ void TestFindfrm::copyTakesTheSelectedPassword()
     results->setCurrentItem(results->topLevelItem(1));
     copy->trigger();
     QCOMPARE(m_clipboard->history(), QStringList { "beta" });
+    // Copied as a password: hidden from clipboard managers and forgotten after a while.
+    QVERIFY(m_clipboard->holdsSecret());
+    m_tickers->startedWith(CopiedPassword::ForgetAfter)->fire();
+    QCOMPARE(m_clipboard->text(), QString());
 }
 
 void TestFindfrm::aListWithoutRecordsLeavesTheCriteria()
 {
     WorkingList headerOnly;
     headerOnly.append(m_list.item(0));
-    TFindfrm find(headerOnly);
+    TFindfrm find(headerOnly, *m_copied);
     find.findChild<QLineEdit *>("apporurl")->setText("mail");
     QTest::mouseClick(find.findChild<QPushButton *>("searchbtn"), Qt::LeftButton);
     QCOMPARE(find.findChild<QLineEdit *>("apporurl")->text(), QStringLiteral("mail"));

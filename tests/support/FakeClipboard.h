@@ -12,12 +12,17 @@ namespace cardrel {
 class FakeClipboard final : public Installed<Clipboard> {
 public:
     void setText(const QString &text) override;
+    void setSecretText(const QString &text) override;
     QString text() const override;
-    // Every text set, in order.
+    void clear() override;
+    // Whether what the clipboard holds now was marked as a secret.
+    bool holdsSecret() const { return m_secret; }
+    // Every text set, secret or not, in order.
     const QStringList &history() const { return m_history; }
 
 private:
     QString m_text;
+    bool m_secret = false;
     QStringList m_history;
 };
 

@@ -28,4 +28,13 @@ std::unique_ptr<Ticker> FakeTickers::create()
     return ticker;
 }
 
+FakeTicker *FakeTickers::startedWith(std::chrono::milliseconds interval) const
+{
+    for (const QPointer<FakeTicker> &ticker : m_made) {
+        if (ticker && ticker->interval() == interval)
+            return ticker.data();
+    }
+    return nullptr;
+}
+
 } // namespace cardrel

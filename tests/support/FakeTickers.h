@@ -35,6 +35,8 @@ public:
     std::unique_ptr<Ticker> create() override;
     // The last timer made, while it lives.
     FakeTicker *last() const { return m_made.isEmpty() ? nullptr : m_made.last().data(); }
+    // The first living timer started with this interval, or nullptr.
+    FakeTicker *startedWith(std::chrono::milliseconds interval) const;
 
 private:
     QList<QPointer<FakeTicker>> m_made;
