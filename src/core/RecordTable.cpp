@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -61,16 +62,17 @@ bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cip
     PasswordRecord &header = m_records[0];
     header.setFields({ HeaderText, HeaderText, HeaderText, headerNotes });
     header.transform(cipher);
-    return m_file.replace(path, header.bytes());
+    // A new data file, readable by its owner only, whatever file it replaces.
+    return m_file.replace(path, header.bytes(), SafeFile::Permissions::OwnerOnly);
 }
 
-bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report)
+bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode)
 {
     if (!cipher.hasKey())
         throw std::logic_error("The data file is loaded before the key is set");
-    // Opened for writing too, as the file has always been: a file that may not be written is
-    // refused here rather than at the next save.
-    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    // Not blocking, so that a pipe in the file's place is refused below instead of waiting for a writer.
+    const int access = mode == Open::ForWriting ? O_RDWR : O_RDONLY;
+    FileHandle file(::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen() && errno == ENOENT) {
         if (report)
             report(MissingFileMessage);
@@ -96,6 +98,13 @@ bool RecordTable::headerCheck() const
 {
     const RecordFields header = m_records[0].fields();
     return header.name == HeaderText && header.login == HeaderText;
+}
+
+bool RecordTable::headerShapeCheck() const
+{
+    const RecordFields header = m_records[0].fields();
+    const std::size_t length = std::string_view(HeaderText).size();
+    return m_recordCount > 0 && header.name.size() == length && header.login.size() == length;
 }
 
 bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher)

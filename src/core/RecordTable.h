@@ -22,17 +22,24 @@ public:
     static constexpr const char *MissingFileMessage = "The file you are trying to open does not exist.";
 
     using Reporter = std::function<void(const std::string &message)>;
+    // How a load opens the file: the program opens it for writing too, so that a file it may not
+    // write is refused at the login rather than at the next save; a reader opens it for reading only.
+    enum class Open { ForWriting, ForReading };
 
-    // Writes a new file holding only the enciphered header record. False on any failure;
-    // the previous file, if any, is then left whole.
+    // Writes a new file, readable by its owner only, holding only the enciphered header record.
+    // False on any failure; the previous file, if any, is then left whole.
     // headerNotes is the header record's notes: the header text, or a password verifier.
     bool createDataFile(
         const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
     // Reads and deciphers every record. False, after reporting MissingFileMessage, when there
     // is no file; throws IoError when the file cannot be read. A file of more than Capacity
     // records is refused (IoError::TooManyRecords) before any record of the table changes.
-    bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
+    bool loadDataFile(
+        const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode = Open::ForWriting);
     bool headerCheck() const;
+    // Whether the header record has the shape that the header of every data file has under any
+    // password: the cipher keeps lengths, so its name and login are as long as the header text.
+    bool headerShapeCheck() const;
     // Writes records 0..lastIndex, enciphered, as the whole new file; the table keeps its clear text.
     // False on any failure, the previous file then left whole; false at once, changing nothing, for
     // a lastIndex past the table. Callers save the working list through SaveListToFile.

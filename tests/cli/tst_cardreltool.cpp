@@ -362,9 +362,18 @@ private slots:
         QTest::newRow("wrong password: edit") << otherKey << QStringList { "edit", "1", "--name", "x" } << wrong;
         QTest::newRow("wrong password: rm") << otherKey << QStringList { "rm", "1" } << wrong;
         QTest::newRow("wrong password: search") << otherKey << QStringList { "search", "site" } << wrong;
-        QTest::newRow("short last record")
-            << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << "Read beyond end of file";
-        QTest::newRow("empty file") << QByteArray() << QStringList { "add", "--name", "x" } << "is empty";
+        const QString notData = QStringLiteral("/Cardrel.dat is not a Cardrel data file: ");
+        const QString badSize = notData + "its size is not a whole number of records of 1954 bytes.";
+        const QString noHeader = notData + "its first record is no Cardrel header record.";
+        QTest::newRow("short last record: add")
+            << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << badSize;
+        QTest::newRow("text file: list") << QByteArray("name,login\nbank,me\n") << QStringList { "list" } << badSize;
+        QTest::newRow("text file of a record's size: list")
+            << QByteArray(RecordSize, 'x') << QStringList { "list" } << noHeader;
+        QTest::newRow("text file of a record's size: add")
+            << QByteArray(RecordSize, 'x') << QStringList { "add", "--name", "x" } << noHeader;
+        QTest::newRow("empty file: add") << QByteArray() << QStringList { "add", "--name", "x" }
+                                         << notData + "it is empty.";
         QTest::newRow("more records than the table")
             << vaultBytes(301, "pw") << QStringList { "add", "--name", "x" } << "at most 300 records";
     }

@@ -131,7 +131,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << vaultBytes(1, "other") << "Wrong access password";
-        QTest::newRow("short file") << vaultBytes(1, "pw").left(RecordSize + 100) << "Read beyond end of file";
+        QTest::newRow("short file") << vaultBytes(1, "pw").left(RecordSize + 100)
+                                    << "is not a Cardrel data file: its size is not a whole number of records";
     }
     void failuresExitOneAndWriteNothing()
     {
