@@ -65,8 +65,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath("Cardrel.dat");
+        // Whatever a case left in the data file's place: a file, a link, a pipe or a folder.
+        QDir(m_file).removeRecursively();
         QFile::remove(m_file);
         QFile::remove(m_file + ".lock");
+        QFile::remove(m_dir.filePath("pipe"));
     }
 
     void createThenListShowsNothing()
@@ -821,9 +824,6 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(!QFileInfo::exists(m_file + ".lock"));
-        ::rmdir(path.c_str());
-        ::unlink(path.c_str());
-        ::unlink(pipe.c_str());
     }
 
     // A created data file is the owner's alone, whatever file it replaces.
@@ -845,7 +845,6 @@ private slots:
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.find(std::strerror(ENOENT)) != std::string::npos, refused.err.c_str());
         QCOMPARE(QFileInfo(m_file).symLinkTarget(), m_dir.filePath("missing/v.dat"));
-        ::unlink(path.c_str());
     }
 
     // Writers refuse while the lock cannot be taken, and say which file is in the way and why;
