@@ -67,6 +67,7 @@ private slots:
     void lockoutAsksForRestartOnceAndEnds();
     void secondStartOnTheSameFileEndsWritingNothing();
     void secondStartBringsTheRunningOneToTheFront();
+    void lockThatCannotBeTakenEndsWritingNothing();
 
 private:
     int run();
@@ -236,6 +237,26 @@ void TestStartUp::secondStartBringsTheRunningOneToTheFront()
     QVERIFY(!m_mainWindowShown);
     QVERIFY(shownTexts().isEmpty());
     QTRY_COMPARE(shown, 1);
+}
+
+// A folder in the lock file's place: the lock cannot be taken, so the program tells why and ends
+// before the main window opens the file.
+void TestStartUp::lockThatCannotBeTakenEndsWritingNothing()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    const QByteArray before = testfiles::readBytes(dataFile());
+    QVERIFY(QDir().mkdir(dataFile() + ".lock"));
+    m_script->add([](QDialog &login) { logIn(login, QStringLiteral("chosen")); });
+
+    QCOMPARE(run(), StartUp::UnlockableStatus);
+    QVERIFY(StartUp::UnlockableStatus != 0);
+    QVERIFY(!m_mainWindowShown);
+    const QString cause = dataFile() + ".lock: " + QString::fromLocal8Bit(std::strerror(EISDIR)) + " (it is a folder)";
+    QCOMPARE(shownTexts(), QStringList { StartUp::UnlockableText.arg(cause) });
+    QCOMPARE(testfiles::readBytes(dataFile()), before);
+    QVERIFY(QDir().rmdir(dataFile() + ".lock"));
 }
 
 int main(int argc, char *argv[])
