@@ -32,7 +32,7 @@ std::string causeOf(const std::string &lockFile, int error)
     if (::lstat(lockFile.c_str(), &info) != 0)
         return cause;
     if (S_ISDIR(info.st_mode))
-        return cause + " (it is a folder)";
+        return "it is a folder";
     if (info.st_uid != ::geteuid())
         return cause + " (it is owned by " + ownerName(info.st_uid) + ")";
     return cause;

@@ -253,7 +253,7 @@ void TestStartUp::lockThatCannotBeTakenEndsWritingNothing()
     QCOMPARE(run(), StartUp::UnlockableStatus);
     QVERIFY(StartUp::UnlockableStatus != 0);
     QVERIFY(!m_mainWindowShown);
-    const QString cause = dataFile() + ".lock: " + QString::fromLocal8Bit(std::strerror(EISDIR)) + " (it is a folder)";
+    const QString cause = dataFile() + ".lock: it is a folder";
     QCOMPARE(shownTexts(), QStringList { StartUp::UnlockableText.arg(cause) });
     QCOMPARE(testfiles::readBytes(dataFile()), before);
     QVERIFY(QDir().rmdir(dataFile() + ".lock"));

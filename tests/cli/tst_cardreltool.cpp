@@ -871,8 +871,7 @@ private slots:
         const std::string lock = m_file.toStdString() + ".lock";
         QCOMPARE(refused.err,
             "cardrel-tool: The lock that keeps other writers away from " + m_file.toStdString()
-                + " cannot be taken, so nothing was written: " + lock + ": " + std::strerror(EISDIR)
-                + " (it is a folder).\n");
+                + " cannot be taken, so nothing was written: " + lock + ": it is a folder.\n");
         QCOMPARE(readBytes(m_file), before);
         QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }

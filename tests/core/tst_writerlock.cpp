@@ -83,8 +83,8 @@ private slots:
     {
         QTest::addColumn<QString>("inTheWay");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a folder in its place")
-            << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR)) + " (it is a folder)";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "it is a folder";
         QTest::newRow("a lock file of root, as an ordinary user")
             << "root's file" << QString::fromLocal8Bit(std::strerror(EACCES)) + " (it is owned by root)";
     }
