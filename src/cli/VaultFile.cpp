@@ -80,7 +80,11 @@ void VaultFile::load(RecordTable::Open mode)
                 m_vault->dataFilePath, m_vault->cipher, [&](const std::string &text) { missing = text; }, mode))
             throw ToolError(m_path + ": " + missing);
     } catch (const IoError &error) {
-        if (error.code() == IoError::ReadBeyondEnd)
+        // A large file of another kind is told as such, not as a data file of too many records.
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(m_vault->dataFilePath, sizeError);
+        const bool partRecord = !sizeError && size % PasswordRecord::Size != 0;
+        if (error.code() == IoError::ReadBeyondEnd || (error.code() == IoError::TooManyRecords && partRecord))
             throw notADataFile(m_path,
                 "its size is not a whole number of records of " + std::to_string(PasswordRecord::Size) + " bytes");
         throw ToolError(m_path + ": " + error.what());
@@ -98,6 +102,8 @@ void VaultFile::requireExisting(const std::string &path, Access access)
         throw ToolError(path + ": " + RecordTable::MissingFileMessage);
     if (access != Access::Read)
         requireWritable(path);
+    else if (!std::filesystem::is_regular_file(path, error))
+        throw notADataFile(path, "it is not a regular file");
 }
 
 void VaultFile::requireWritable(const std::string &path)

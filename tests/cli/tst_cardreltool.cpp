@@ -378,6 +378,8 @@ private slots:
             << QByteArray(RecordSize, 'x') << QStringList { "list" } << noHeader;
         QTest::newRow("text file of a record's size: add")
             << QByteArray(RecordSize, 'x') << QStringList { "add", "--name", "x" } << noHeader;
+        QTest::newRow("large text file: list")
+            << QByteArray(400 * RecordSize + 1, 'x') << QStringList { "list" } << badSize;
         QTest::newRow("empty file: add") << QByteArray() << QStringList { "add", "--name", "x" }
                                          << notData + "it is empty.";
         QTest::newRow("more records than the table")
@@ -791,9 +793,9 @@ private slots:
         QVERIFY(QFile::remove(link));
     }
 
-    // Only a regular file is replaced by a new data file, --force or not: never a device node, a
-    // pipe or a folder, nor what a link there leads to.
-    void createRefusesWhatIsNoRegularFile_data()
+    // Only a regular file is read or written: never a device node, a pipe or a folder, nor what a
+    // link there leads to; create --force replaces none of them, and reading one never waits on it.
+    void whatIsNoRegularFileIsRefused_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("pipe") << "pipe";
@@ -801,7 +803,7 @@ private slots:
         QTest::newRow("folder") << "folder";
         QTest::newRow("link to a pipe") << "link";
     }
-    void createRefusesWhatIsNoRegularFile()
+    void whatIsNoRegularFileIsRefused()
     {
         QFETCH(QString, kind);
         const std::string path = m_file.toStdString();
@@ -816,9 +818,16 @@ private slots:
             QVERIFY(::mkfifo(pipe.c_str(), 0666) == 0 && ::symlink(pipe.c_str(), path.c_str()) == 0);
         struct stat before { };
         QCOMPARE(::lstat(path.c_str(), &before), 0);
-        const Result refused = run({ "create", m_file, "--force" }, "");
-        QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.err, "cardrel-tool: " + path + " is not a regular file; nothing was written.\n");
+        const std::string notWritten = "cardrel-tool: " + path + " is not a regular file; nothing was written.\n";
+        const std::map<QStringList, std::string> refusals {
+            { { "create", m_file, "--force" }, notWritten }, { { "add", m_file, "--name", "x" }, notWritten },
+            { { "list", m_file }, "cardrel-tool: " + path + " is not a Cardrel data file: it is not a regular file.\n" }
+        };
+        for (const auto &[command, message] : refusals) {
+            const Result refused = run(command, "pw\n");
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.err, message);
+        }
         struct stat after { };
         QCOMPARE(::lstat(path.c_str(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
