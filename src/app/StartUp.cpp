@@ -25,6 +25,10 @@ namespace cardrel {
 const QString StartUp::AlreadyRunningText = QStringLiteral(
     "Cardrel is already running with this data file:\r\n%1\r\n\r\nOnly one Cardrel at a time can work on it, "
     "so this one ends without changing anything.");
+const QString StartUp::UnlockableText = QStringLiteral(
+    "Cardrel cannot lock its data file against other programs that write it:\r\n%1\r\n\r\nSo that no "
+    "change is lost, Cardrel ends without opening the file. Remove or correct the lock file, then start "
+    "Cardrel again.");
 
 namespace {
 
@@ -97,6 +101,10 @@ int StartUp::runWindows()
             return 0;
         MessageBoxes::errorKind(AlreadyRunningText.arg(QFile::decodeName(m_vault.dataFilePath.c_str())));
         return AlreadyRunningStatus;
+    }
+    if (lock.state() == WriterLock::State::Unlockable) {
+        MessageBoxes::errorKind(UnlockableText.arg(QString::fromLocal8Bit(lock.problem())));
+        return UnlockableStatus;
     }
     m_application.setUp();
     TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);

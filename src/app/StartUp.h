@@ -17,8 +17,11 @@ struct Vault;
 class StartUp {
 public:
     static const QString AlreadyRunningText;
+    static const QString UnlockableText;
     // Status of a start refused because another Cardrel works on the same data file.
     static constexpr int AlreadyRunningStatus = 1;
+    // Status of a start refused because the data file's lock cannot be taken.
+    static constexpr int UnlockableStatus = 1;
 
     StartUp(CardrelApplication &application, Vault &vault, SettingsStore &settings, FontCheck &fonts);
 

@@ -1,5 +1,6 @@
 #include "app/CardrelApplication.h"
 #include "app/StartUp.h"
+#include "core/DataFileNames.h"
 #include "core/Vault.h"
 #include "formsupport/TopLevelHandler.h"
 #include "platform/FontCheck.h"
@@ -20,7 +21,9 @@ int main(int argc, char *argv[])
     cardrel::CardrelApplication application(argc, argv);
     try {
         cardrel::Vault vault;
-        vault.dataFilePath = QFile::encodeName(cardrel::Paths::dataFilePath()).toStdString();
+        // Resolved once: the lock, the saves and the hand-over all work on the file itself, whatever
+        // link leads to it.
+        vault.dataFilePath = cardrel::realDataFilePath(QFile::encodeName(cardrel::Paths::dataFilePath()).toStdString());
         cardrel::SettingsStore settings;
         cardrel::FontCheck fonts;
         return cardrel::StartUp(application, vault, settings, fonts).run();

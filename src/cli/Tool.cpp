@@ -92,6 +92,7 @@ void Tool::execute(const Invocation &invocation)
 
 void Tool::create(const Invocation &invocation)
 {
+    VaultFile::requireWritable(invocation.file);
     std::error_code error;
     if (!invocation.force && std::filesystem::exists(invocation.file, error)) {
         throw ToolError(invocation.file + " already exists; give --force to replace it with a new data file "
@@ -131,7 +132,7 @@ void Tool::add(const Invocation &invocation)
 void Tool::passwd(const Invocation &invocation)
 {
     if (invocation.resetVerifier) {
-        VaultFile::requireExisting(invocation.file);
+        VaultFile::requireExisting(invocation.file, VaultFile::Access::ResetVerifier);
         const std::string password = m_passwords.chosen();
         VaultFile vault(invocation.file, password, VaultFile::Access::ResetVerifier);
         vault.resetVerifier(password);
@@ -186,8 +187,9 @@ void Tool::importCsv(const Invocation &invocation)
 
 VaultFile Tool::open(const std::string &file, VaultFile::Access access)
 {
-    // Checked first so that a mistyped path is told before a password is typed for it.
-    VaultFile::requireExisting(file);
+    // Checked first so that a mistyped path, or a file that may not be written, is told before a
+    // password is typed for it.
+    VaultFile::requireExisting(file, access);
     return VaultFile(file, m_passwords.current(), access);
 }
 

@@ -1,14 +1,17 @@
 #include "cli/VaultFile.h"
 
 #include "cli/ToolError.h"
+#include "core/DataFileNames.h"
 #include "core/IoError.h"
 #include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
 #include "core/globalFunctions.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <utility>
 
 namespace cardrel::cli {
@@ -17,15 +20,25 @@ namespace {
 
 constexpr auto LockPatience = std::chrono::seconds(3);
 
-// The file's writer lock, or a ToolError when another writer keeps it past the patience.
-std::unique_ptr<WriterLock> lockForWriting(const std::string &path)
+// The file's writer lock, or a ToolError when another writer keeps it past the patience or it
+// cannot be taken at all. `path` is the file as the user named it, for the messages.
+std::unique_ptr<WriterLock> lockForWriting(const std::string &realPath, const std::string &path)
 {
-    auto lock = std::make_unique<WriterLock>(path, LockPatience);
+    auto lock = std::make_unique<WriterLock>(realPath, LockPatience);
     if (lock->state() == WriterLock::State::Busy) {
         throw ToolError(path + " is in use by Cardrel or another cardrel-tool run; nothing was written. "
             + "Close Cardrel and try again.");
     }
+    if (lock->state() == WriterLock::State::Unlockable) {
+        throw ToolError("The lock that keeps other writers away from " + path
+            + " cannot be taken, so nothing was written: " + lock->problem() + '.');
+    }
     return lock;
+}
+
+ToolError notADataFile(const std::string &path, const std::string &why)
+{
+    return ToolError(path + " is not a Cardrel data file: " + why + '.');
 }
 
 // The cause the system gave, so that a full disk reads as a full disk.
@@ -38,21 +51,16 @@ std::string writeFailure(const std::string &path, int error)
 } // namespace
 
 VaultFile::VaultFile(const std::string &path, const std::string &password, Access access)
-    : m_lock(access == Access::Read ? nullptr : lockForWriting(path))
-    , m_vault(std::make_unique<Vault>())
+    : m_vault(std::make_unique<Vault>())
+    , m_path(path)
 {
-    m_vault->dataFilePath = path;
+    // Every name of one file leads to one lock, and a save through a link leaves the link in place.
+    m_vault->dataFilePath = realDataFilePath(path);
+    if (access != Access::Read)
+        m_lock = lockForWriting(m_vault->dataFilePath, path);
     m_vault->cipher.setKey(password);
-    std::string missing;
-    try {
-        if (!m_vault->table.loadDataFile(path, m_vault->cipher, [&](const std::string &text) { missing = text; }))
-            throw ToolError(path + ": " + missing);
-    } catch (const IoError &error) {
-        throw ToolError(path + ": " + error.what());
-    }
+    load(access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
     const int count = m_vault->table.recordCount();
-    if (count == 0)
-        throw ToolError(path + " is empty: it holds no header record, so it is no Cardrel data file.");
     const bool opens
         = access == Access::ResetVerifier ? m_vault->table.headerCheck() : PasswordOpens(m_vault->table, password);
     if (!opens)
@@ -64,19 +72,60 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
 
 VaultFile::~VaultFile() = default;
 
-void VaultFile::requireExisting(const std::string &path)
+void VaultFile::load(RecordTable::Open mode)
+{
+    std::string missing;
+    try {
+        if (!m_vault->table.loadDataFile(
+                m_vault->dataFilePath, m_vault->cipher, [&](const std::string &text) { missing = text; }, mode))
+            throw ToolError(m_path + ": " + missing);
+    } catch (const IoError &error) {
+        // A large file of another kind is told as such, not as a data file of too many records.
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(m_vault->dataFilePath, sizeError);
+        const bool partRecord = !sizeError && size % PasswordRecord::Size != 0;
+        if (error.code() == IoError::ReadBeyondEnd || (error.code() == IoError::TooManyRecords && partRecord))
+            throw notADataFile(m_path,
+                "its size is not a whole number of records of " + std::to_string(PasswordRecord::Size) + " bytes");
+        throw ToolError(m_path + ": " + error.what());
+    }
+    if (m_vault->table.recordCount() == 0)
+        throw notADataFile(m_path, "it is empty");
+    if (!m_vault->table.headerShapeCheck())
+        throw notADataFile(m_path, "its first record is no Cardrel header record");
+}
+
+void VaultFile::requireExisting(const std::string &path, Access access)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         throw ToolError(path + ": " + RecordTable::MissingFileMessage);
+    if (access != Access::Read)
+        requireWritable(path);
+    else if (!std::filesystem::is_regular_file(path, error))
+        throw notADataFile(path, "it is not a regular file");
+}
+
+void VaultFile::requireWritable(const std::string &path)
+{
+    const std::string real = realDataFilePath(path);
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(real, error).type();
+    if (type == std::filesystem::file_type::not_found)
+        return;
+    if (type != std::filesystem::file_type::regular)
+        throw ToolError(path + " is not a regular file; nothing was written.");
+    if (::access(real.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        throw ToolError(path + " is read-only; nothing was written.");
 }
 
 void VaultFile::create(const std::string &path, const std::string &password)
 {
-    const std::unique_ptr<WriterLock> lock = lockForWriting(path);
+    const std::string real = realDataFilePath(path);
+    const std::unique_ptr<WriterLock> lock = lockForWriting(real, path);
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
-    if (!vault->table.createDataFile(path, vault->cipher, PasswordVerifier::make(password)))
+    if (!vault->table.createDataFile(real, vault->cipher, PasswordVerifier::make(password)))
         throw ToolError(writeFailure(path, vault->table.lastWriteError()));
 }
 
@@ -93,7 +142,7 @@ const RecordFields &VaultFile::userRecord(int index) const
     if (index < 1 || static_cast<std::size_t>(index) > userRecordCount()) {
         const std::string range = userRecordCount() == 0 ? "it holds no records"
                                                          : "its records are 1 to " + std::to_string(userRecordCount());
-        throw ToolError("No record " + std::to_string(index) + " in " + m_vault->dataFilePath + ": " + range + '.');
+        throw ToolError("No record " + std::to_string(index) + " in " + m_path + ": " + range + '.');
     }
     return m_records.item(index);
 }
@@ -113,7 +162,7 @@ void VaultFile::remove(int index)
 void VaultFile::append(const RecordFields &record)
 {
     if (!m_records.append(record)) {
-        throw ToolError(m_vault->dataFilePath + " already holds " + std::to_string(RecordTable::MaxUserRecords)
+        throw ToolError(m_path + " already holds " + std::to_string(RecordTable::MaxUserRecords)
             + " records, the most a data file can keep; nothing was added.");
     }
 }
@@ -131,7 +180,7 @@ void VaultFile::resetVerifier(const std::string &password)
 void VaultFile::save()
 {
     if (!SaveListToFile(*m_vault, m_records))
-        throw ToolError(writeFailure(m_vault->dataFilePath, m_vault->table.lastWriteError()));
+        throw ToolError(writeFailure(m_path, m_vault->table.lastWriteError()));
 }
 
 } // namespace cardrel::cli

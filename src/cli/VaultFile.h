@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PasswordRecord.h"
+#include "core/RecordTable.h"
 #include "core/WorkingList.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace cardrel::cli {
 class VaultFile {
 public:
     enum class Access {
+        // Opens the file for reading only and takes no lock: saves replace the file whole.
         Read,
         // Holds the file's writer lock from the load to the end of the run, waiting a few seconds.
         Write,
@@ -27,13 +29,17 @@ public:
         ResetVerifier,
     };
 
-    // Throws ToolError when there is no file at the path, the file cannot be read, another writer
-    // holds it, or the password does not open it.
+    // Throws ToolError when there is no file at the path, the file cannot be read, is no data file,
+    // another writer holds it or its lock cannot be taken, or the password does not open it.
     VaultFile(const std::string &path, const std::string &password, Access access = Access::Read);
     ~VaultFile();
 
-    // Throws ToolError when there is no file at the path, before a password is asked for.
-    static void requireExisting(const std::string &path);
+    // Throws ToolError when there is no file at the path, before a password is asked for; for
+    // writing, also as requireWritable does.
+    static void requireExisting(const std::string &path, Access access = Access::Read);
+    // Throws ToolError when the path (or the file a link there leads to) is something other than a
+    // regular file, or a file that may not be written. Nothing there yet is no error.
+    static void requireWritable(const std::string &path);
     // Writes a new data file holding only the header record. Throws ToolError on failure.
     static void create(const std::string &path, const std::string &password);
 
@@ -58,8 +64,12 @@ public:
     void save();
 
 private:
+    void load(RecordTable::Open mode);
+
     std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;
+    // The file as the user named it, for the messages; the vault works on its real path.
+    std::string m_path;
     WorkingList m_records;
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sodium.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -64,11 +65,11 @@ struct FileBytes {
 };
 
 // The whole file, or nothing when there is no file at the path.
-std::optional<FileBytes> readDataFile(const std::string &path)
+std::optional<FileBytes> readDataFile(const std::string &path, RecordTable::Open mode)
 {
-    // Opened for writing too, as the file has always been: a file that may not be written is
-    // refused here rather than at the next save.
-    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    // Not blocking, so that a pipe in the file's place is refused below instead of waiting for a writer.
+    const int access = mode == RecordTable::Open::ForWriting ? O_RDWR : O_RDONLY;
+    FileHandle file(::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen() && errno == ENOENT)
         return std::nullopt;
     if (!file.isOpen())
@@ -95,14 +96,15 @@ bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cip
     PasswordRecord &header = m_records[0];
     header.setFields({ HeaderText, HeaderText, HeaderText, headerNotes });
     header.transform(cipher);
-    return m_file.replace(path, header.bytes());
+    // A new data file, readable by its owner only, whatever file it replaces.
+    return m_file.replace(path, header.bytes(), SafeFile::Permissions::OwnerOnly);
 }
 
-bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report)
+bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode)
 {
     if (!cipher.hasKey())
         throw std::logic_error("The data file is loaded before the key is set");
-    std::optional<FileBytes> file = readDataFile(path);
+    std::optional<FileBytes> file = readDataFile(path, mode);
     if (!file) {
         if (report)
             report(MissingFileMessage);
@@ -128,7 +130,7 @@ bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &ciphe
 bool RecordTable::isSealedFile(const std::string &path)
 {
     try {
-        const std::optional<FileBytes> file = readDataFile(path);
+        const std::optional<FileBytes> file = readDataFile(path, Open::ForReading);
         return file && SealedFile::isSealed(file->bytes);
     } catch (const IoError &) {
         return false;
@@ -136,9 +138,9 @@ bool RecordTable::isSealedFile(const std::string &path)
 }
 
 SealedFile::Status RecordTable::loadSealedFile(
-    const std::string &path, std::string_view password, const FieldCipher &cipher)
+    const std::string &path, std::string_view password, const FieldCipher &cipher, Open mode)
 {
-    std::optional<FileBytes> file = readDataFile(path);
+    std::optional<FileBytes> file = readDataFile(path, mode);
     if (!file)
         throw IoError(IoError::FileNotFound);
     SealedFile::Opened opened = SealedFile::open(file->bytes, password);
@@ -164,6 +166,13 @@ bool RecordTable::headerCheck() const
 {
     const RecordFields header = m_records[0].fields();
     return header.name == HeaderText && header.login == HeaderText;
+}
+
+bool RecordTable::headerShapeCheck() const
+{
+    const RecordFields header = m_records[0].fields();
+    const std::size_t length = std::string_view(HeaderText).size();
+    return m_recordCount > 0 && header.name.size() == length && header.login.size() == length;
 }
 
 bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher)

@@ -26,9 +26,12 @@ public:
     static constexpr const char *MissingFileMessage = "The file you are trying to open does not exist.";
 
     using Reporter = std::function<void(const std::string &message)>;
+    // How a load opens the file: the program opens it for writing too, so that a file it may not
+    // write is refused at the login rather than at the next save; a reader opens it for reading only.
+    enum class Open { ForWriting, ForReading };
 
-    // Writes a new file holding only the enciphered header record. False on any failure;
-    // the previous file, if any, is then left whole.
+    // Writes a new file, readable by its owner only, holding only the enciphered header record.
+    // False on any failure; the previous file, if any, is then left whole.
     // headerNotes is the header record's notes: the header text, or a password verifier.
     bool createDataFile(
         const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
@@ -38,19 +41,24 @@ public:
     // A sealed file opens under the key kept from loadSealedFile; without that key, or when the
     // key no longer opens it, it throws IoError::SealedFileUnopened, and when damaged
     // IoError::SealedFileDamaged.
-    bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
+    bool loadDataFile(
+        const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode = Open::ForWriting);
     // Whether the file at the path is sealed; false when there is none or it cannot be read.
     static bool isSealedFile(const std::string &path);
     // Opens a sealed file: derives its key from the access password's file bytes (the slow step),
     // unseals it and loads the records within as loadDataFile does. On success the key stays, for
     // later loads and for every save, which then writes the file sealed. Throws IoError as
     // loadDataFile does when the file cannot be read; a wrong password or damage is the status.
-    SealedFile::Status loadSealedFile(const std::string &path, std::string_view password, const FieldCipher &cipher);
+    SealedFile::Status loadSealedFile(
+        const std::string &path, std::string_view password, const FieldCipher &cipher, Open mode = Open::ForWriting);
     // Saves from now on write the file sealed under this key, or, after unseal(), ordinary.
     void seal(SealKey key);
     void unseal() noexcept;
     bool isSealed() const noexcept { return m_sealKey != nullptr; }
     bool headerCheck() const;
+    // Whether the header record has the shape that the header of every data file has under any
+    // password: the cipher keeps lengths, so its name and login are as long as the header text.
+    bool headerShapeCheck() const;
     // Writes records 0..lastIndex, enciphered, as the whole new file; the table keeps its clear text.
     // False on any failure, the previous file then left whole; false at once, changing nothing, for
     // a lastIndex past the table. Callers save the working list through SaveListToFile.

@@ -1,11 +1,13 @@
 #include "core/SafeFile.h"
 
+#include "core/DataFileNames.h"
 #include "core/FileHandle.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,14 +15,10 @@ namespace cardrel {
 
 namespace {
 
-// The file a symbolic link leads to, so that the link itself survives the rename.
-std::string resolvedTarget(const std::string &path)
+// Named after the data file, so that a writer holding its lock knows which leftovers are its own.
+std::string temporaryTemplate(const std::string &path)
 {
-    struct stat info { };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    return companionPath(path, ".", ".cardrel-XXXXXX");
 }
 
 std::string folderOf(const std::string &path)
@@ -29,6 +27,21 @@ std::string folderOf(const std::string &path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// 0 for a regular file, or none yet; else why it is not replaced. A device node or a pipe in the
+// data file's place is never swapped for a data file, nor a folder or a link.
+int replaceable(const std::string &target)
+{
+    struct stat info { };
+    if (::lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EPERM;
+    // The rename needs only the folder's permission; a file the user made read-only stays as it is.
+    return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 bool keepPermissions(int fd, const std::string &target)
@@ -55,31 +68,46 @@ SafeFile::SafeFile(WriteCall write)
 {
 }
 
-bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes) const
+bool SafeFile::replace(const std::string &path, std::span<const unsigned char> bytes, Permissions permissions) const
 {
     m_lastError = 0;
-    const std::string target = resolvedTarget(path);
-    // The rename needs only the folder's permission; a file the user made read-only stays as it is.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
-        return failed(errno);
-    // A short name of its own in the same folder: the data file's name may be as long as a name can be.
-    std::string temporary = folderOf(target) + "/.cardrel-XXXXXX";
+    if (const int refusal = replaceable(path); refusal != 0)
+        return failed(refusal);
+    std::string temporary = temporaryTemplate(path);
     FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         return failed(errno);
-    const int error = fill(file, target, bytes);
-    if (error != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = fill(file, path, bytes, permissions);
+    if (error != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int cause = error != 0 ? error : errno;
         ::unlink(temporary.c_str());
         return failed(cause);
     }
-    syncFolder(folderOf(target));
+    syncFolder(folderOf(path));
     return true;
 }
 
-int SafeFile::fill(FileHandle &file, const std::string &target, std::span<const unsigned char> bytes) const
+void SafeFile::removeLeftovers(const std::string &path)
 {
-    if (!keepPermissions(file.fd(), target) || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0 || !file.close())
+    const std::filesystem::path pattern(temporaryTemplate(path));
+    const std::string name = pattern.filename().string();
+    const std::string stem = name.substr(0, name.size() - std::string_view("XXXXXX").size());
+    std::error_code error;
+    std::filesystem::directory_iterator entry(pattern.parent_path(), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string other = entry->path().filename().string();
+        std::error_code ignored; // a leftover that cannot be removed is no reason to refuse the file
+        if (other.size() == name.size() && other.starts_with(stem) && entry->is_regular_file(ignored))
+            std::filesystem::remove(entry->path(), ignored);
+    }
+}
+
+int SafeFile::fill(
+    FileHandle &file, const std::string &target, std::span<const unsigned char> bytes, Permissions permissions) const
+{
+    // mkostemp makes the file readable and writable by its owner only.
+    const bool permitted = permissions == Permissions::OwnerOnly || keepPermissions(file.fd(), target);
+    if (!permitted || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0 || !file.close())
         return errno;
     return 0;
 }

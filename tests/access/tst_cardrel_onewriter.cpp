@@ -1,6 +1,8 @@
 #include "support/ProgramDriver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -21,6 +23,7 @@ class TestCardrelOneWriter : public QObject {
 private slots:
     void initTestCase();
     void oneWriterAtATimeAndTheWholePasswordChecked();
+    void linkedDataFileHasOneWriterAndStaysALink();
 
 private:
     int tool(const QStringList &arguments, const QByteArray &input);
@@ -109,6 +112,33 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     QCOMPARE(m_driver.listedRecords(Password).size(), 3);
     tray.terminate();
     tray.waitForFinished();
+}
+
+// The program works on a Cardrel.dat that is a link into another folder: a writer through the
+// file's real path is kept out while the program runs, and the program's saves leave the link a link.
+void TestCardrelOneWriter::linkedDataFileHasOneWriterAndStaysALink()
+{
+    QVERIFY(QDir().mkpath(m_driver.filePath("real")));
+    const QString real = m_driver.filePath("real/v.dat");
+    QVERIFY(QFile::rename(m_driver.dataFile(), real));
+    QVERIFY(QFile::link(real, m_driver.dataFile()));
+    const QByteArray password = (Password + "\n").toUtf8();
+
+    QProcess program;
+    m_driver.start(program, m_driver.environment());
+    const std::optional<QString> main = m_driver.logIn(program, Password);
+    QVERIFY2(main, "the program did not open the linked file");
+    QCOMPARE(tool({ "add", real, "--name", "kept out" }, password), 1);
+    m_driver.focus(*main);
+    m_driver.key("alt+x");
+    m_driver.endWithZero(program);
+
+    QVERIFY(QFileInfo(m_driver.dataFile()).isSymLink());
+    QCOMPARE(tool({ "add", real, "--name", "after the program" }, password), 0);
+    QStringList names;
+    for (const QJsonValue &record : m_driver.listedRecords(Password))
+        names += record.toObject().value("name").toString();
+    QVERIFY2(!names.contains("kept out") && names.endsWith("after the program"), qPrintable(names.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestCardrelOneWriter)

@@ -71,6 +71,7 @@ private slots:
     void secondStartAsksNoSocketInAFolderOthersMayEnter();
     void signalsEndTheStartUp_data();
     void signalsEndTheStartUp();
+    void lockThatCannotBeTakenEndsWritingNothing();
 
 private:
     int run();
@@ -296,6 +297,26 @@ void TestStartUp::signalsEndTheStartUp()
     QCOMPARE(m_script->unexpected(), 0);
     QVERIFY(!m_mainWindowShown);
     QCOMPARE(testfiles::readBytes(dataFile()), before);
+}
+
+// A folder in the lock file's place: the lock cannot be taken, so the program tells why and ends
+// before the main window opens the file.
+void TestStartUp::lockThatCannotBeTakenEndsWritingNothing()
+{
+    Vault creator;
+    creator.cipher.setKey("chosen");
+    QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
+    const QByteArray before = testfiles::readBytes(dataFile());
+    QVERIFY(QDir().mkdir(dataFile() + ".lock"));
+    m_script->add([](QDialog &login) { logIn(login, QStringLiteral("chosen")); });
+
+    QCOMPARE(run(), StartUp::UnlockableStatus);
+    QVERIFY(StartUp::UnlockableStatus != 0);
+    QVERIFY(!m_mainWindowShown);
+    const QString cause = dataFile() + ".lock: it is a folder";
+    QCOMPARE(shownTexts(), QStringList { StartUp::UnlockableText.arg(cause) });
+    QCOMPARE(testfiles::readBytes(dataFile()), before);
+    QVERIFY(QDir().rmdir(dataFile() + ".lock"));
 }
 
 int main(int argc, char *argv[])

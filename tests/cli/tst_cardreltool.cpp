@@ -14,8 +14,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace clitest;
@@ -62,8 +65,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath("Cardrel.dat");
+        // Whatever a case left in the data file's place: a file, a link, a pipe or a folder.
+        QDir(m_file).removeRecursively();
         QFile::remove(m_file);
         QFile::remove(m_file + ".lock");
+        QFile::remove(m_dir.filePath("pipe"));
     }
 
     void createThenListShowsNothing()
@@ -362,9 +368,20 @@ private slots:
         QTest::newRow("wrong password: edit") << otherKey << QStringList { "edit", "1", "--name", "x" } << wrong;
         QTest::newRow("wrong password: rm") << otherKey << QStringList { "rm", "1" } << wrong;
         QTest::newRow("wrong password: search") << otherKey << QStringList { "search", "site" } << wrong;
-        QTest::newRow("short last record")
-            << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << "Read beyond end of file";
-        QTest::newRow("empty file") << QByteArray() << QStringList { "add", "--name", "x" } << "is empty";
+        const QString notData = QStringLiteral("/Cardrel.dat is not a Cardrel data file: ");
+        const QString badSize = notData + "its size is not a whole number of records of 1954 bytes.";
+        const QString noHeader = notData + "its first record is no Cardrel header record.";
+        QTest::newRow("short last record: add")
+            << vault + QByteArray(10, 'x') << QStringList { "add", "--name", "x" } << badSize;
+        QTest::newRow("text file: list") << QByteArray("name,login\nbank,me\n") << QStringList { "list" } << badSize;
+        QTest::newRow("text file of a record's size: list")
+            << QByteArray(RecordSize, 'x') << QStringList { "list" } << noHeader;
+        QTest::newRow("text file of a record's size: add")
+            << QByteArray(RecordSize, 'x') << QStringList { "add", "--name", "x" } << noHeader;
+        QTest::newRow("large text file: list")
+            << QByteArray(400 * RecordSize + 1, 'x') << QStringList { "list" } << badSize;
+        QTest::newRow("empty file: add") << QByteArray() << QStringList { "add", "--name", "x" }
+                                         << notData + "it is empty.";
         QTest::newRow("more records than the table")
             << vaultBytes(301, "pw") << QStringList { "add", "--name", "x" } << "at most 300 records";
     }
@@ -745,6 +762,142 @@ private slots:
             QCOMPARE(run({ "list", m_file }).exitCode, 0);
         }
         QCOMPARE(run(command).exitCode, 0);
+    }
+
+    // A link to the data file and the file itself are one file: one lock keeps their writers apart,
+    // and a save through the link leaves the link in place.
+    void linkAndRealPathAreOneFile()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("real"));
+        const QString real = m_dir.filePath("real/v.dat");
+        const QString link = m_dir.filePath("link.dat");
+        QVERIFY(QFile::link(real, link));
+        QCOMPARE(run({ "create", link }).exitCode, 0); // the link led nowhere yet
+        QCOMPARE(run({ "add", link, "--name", "through the link" }).exitCode, 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        {
+            const cardrel::WriterLock running(real.toStdString());
+            const Result refused = run({ "add", link, "--name", "late" });
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.find("is in use by Cardrel") != std::string::npos, refused.err.c_str());
+        }
+        QCOMPARE(run({ "add", real, "--name", "through the file" }).exitCode, 0);
+        QCOMPARE(parsedArray(run({ "list", link, "--json" }).out),
+            (QJsonArray {
+                jsonRecord(1, "through the link", "", "", ""), jsonRecord(2, "through the file", "", "", "") }));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "link.dat" });
+        QCOMPARE(QDir(m_dir.filePath("real")).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { "v.dat", "v.dat.lock" }));
+        QVERIFY(QDir(m_dir.filePath("real")).removeRecursively());
+        QVERIFY(QFile::remove(link));
+    }
+
+    // Only a regular file is read or written: never a device node, a pipe or a folder, nor what a
+    // link there leads to; create --force replaces none of them, and reading one never waits on it.
+    void whatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device node") << "device";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a pipe") << "link";
+    }
+    void whatIsNoRegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        const std::string path = m_file.toStdString();
+        const std::string pipe = m_dir.filePath("pipe").toStdString();
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path.c_str(), 0666), 0);
+        else if (kind == "device" && ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("device nodes cannot be made here");
+        else if (kind == "folder")
+            QVERIFY(QDir(m_dir.path()).mkdir("Cardrel.dat"));
+        else if (kind == "link")
+            QVERIFY(::mkfifo(pipe.c_str(), 0666) == 0 && ::symlink(pipe.c_str(), path.c_str()) == 0);
+        struct stat before { };
+        QCOMPARE(::lstat(path.c_str(), &before), 0);
+        const std::string notWritten = "cardrel-tool: " + path + " is not a regular file; nothing was written.\n";
+        const std::map<QStringList, std::string> refusals {
+            { { "create", m_file, "--force" }, notWritten }, { { "add", m_file, "--name", "x" }, notWritten },
+            { { "list", m_file }, "cardrel-tool: " + path + " is not a Cardrel data file: it is not a regular file.\n" }
+        };
+        for (const auto &[command, message] : refusals) {
+            const Result refused = run(command, "pw\n");
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.err, message);
+        }
+        struct stat after { };
+        QCOMPARE(::lstat(path.c_str(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(!QFileInfo::exists(m_file + ".lock"));
+    }
+
+    // A created data file is the owner's alone, whatever file it replaces.
+    void createdFileIsTheOwnersAlone()
+    {
+        createVault("a shared text");
+        QCOMPARE(::chmod(m_file.toStdString().c_str(), 0666), 0);
+        QCOMPARE(run({ "create", m_file, "--force" }).exitCode, 0);
+        QCOMPARE(
+            QFileInfo(m_file).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // A link that leads into a folder that is not there makes nothing and stays as it was.
+    void createThroughALinkThatLeadsNowhere()
+    {
+        const std::string path = m_file.toStdString();
+        QCOMPARE(::symlink("missing/v.dat", path.c_str()), 0);
+        const Result refused = run({ "create", m_file });
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.find(std::strerror(ENOENT)) != std::string::npos, refused.err.c_str());
+        QCOMPARE(QFileInfo(m_file).symLinkTarget(), m_dir.filePath("missing/v.dat"));
+    }
+
+    // Writers refuse while the lock cannot be taken, and say which file is in the way and why;
+    // readers need no lock.
+    void lockInTheWayRefusesWriters_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("add") << QStringList { "add", "--name", "x" };
+        QTest::newRow("edit") << QStringList { "edit", "1", "--name", "x" };
+        QTest::newRow("rm") << QStringList { "rm", "1" };
+        QTest::newRow("passwd") << QStringList { "passwd" };
+        QTest::newRow("create --force") << QStringList { "create", "--force" };
+    }
+    void lockInTheWayRefusesWriters()
+    {
+        QFETCH(QStringList, command);
+        command.insert(1, m_file);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        QVERIFY(QDir(m_dir.path()).mkdir("Cardrel.dat.lock"));
+        const Result refused = run(command, "pw\nnew\nnew\n");
+        QVERIFY(QDir(m_dir.filePath("Cardrel.dat.lock")).removeRecursively());
+        QCOMPARE(refused.exitCode, 1);
+        const std::string lock = m_file.toStdString() + ".lock";
+        QCOMPARE(refused.err,
+            "cardrel-tool: The lock that keeps other writers away from " + m_file.toStdString()
+                + " cannot be taken, so nothing was written: " + lock + ": it is a folder.\n");
+        QCOMPARE(readBytes(m_file), before);
+        QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
+    }
+
+    // A writer clears the temporary files that killed writers of its data file left; a reader,
+    // holding no lock, leaves them, as it may be another writer's save under way.
+    void writersClearTheirLeftovers()
+    {
+        createVault(vaultBytes(1, "pw"));
+        const QString leftover = m_dir.filePath(".Cardrel.dat.cardrel-Zz09aB");
+        const QString another = m_dir.filePath(".Other.dat.cardrel-Zz09aB");
+        QVERIFY(writeBytes(leftover, vaultBytes(1, "old")) && writeBytes(another, "x"));
+        QCOMPARE(run({ "list", m_file }).exitCode, 0);
+        QVERIFY(QFileInfo::exists(leftover));
+        QCOMPARE(run({ "add", m_file, "--name", "x" }).exitCode, 0);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFile::remove(another));
     }
 
     void indexAfterDoubleDashIsChecked()

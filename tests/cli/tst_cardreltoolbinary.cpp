@@ -10,7 +10,9 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -84,6 +86,33 @@ private:
         return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
     }
 
+    // Runs the tool as a user who is not root: tests run as root, who may write any file, so root
+    // drops to "nobody" for it; the test folder is opened to that user.
+    Run runAsOrdinaryUser(const QStringList &arguments, const QByteArray &input)
+    {
+        if (::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) != 0)
+            return { -1, {}, "the test folder could not be opened to an ordinary user" };
+        QProcess process;
+        process.setChildProcessModifier([] {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(127);
+        });
+        process.start(CARDREL_TOOL, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return { -1, {}, process.readAllStandardError() };
+        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+    }
+
+    // Hands the data file to the ordinary user of runAsOrdinaryUser, with the given permissions.
+    bool giveToOrdinaryUser(const QString &path, mode_t mode) const
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const bool given = ::geteuid() != 0 || ::chown(name.constData(), 65534, 65534) == 0;
+        return given && ::chmod(name.constData(), mode) == 0;
+    }
+
     // Starts the tool with the pseudo-terminal as its standard input.
     static void startOnTerminal(QProcess &process, const PseudoTerminal &terminal, const QStringList &arguments)
     {
@@ -107,6 +136,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath("Cardrel.dat");
         QFile::remove(m_file);
+        QFile::remove(m_file + ".lock");
     }
 
     void createAddListThroughPipes()
@@ -131,7 +161,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << vaultBytes(1, "other") << "Wrong access password";
-        QTest::newRow("short file") << vaultBytes(1, "pw").left(RecordSize + 100) << "Read beyond end of file";
+        QTest::newRow("short file") << vaultBytes(1, "pw").left(RecordSize + 100)
+                                    << "is not a Cardrel data file: its size is not a whole number of records";
     }
     void failuresExitOneAndWriteNothing()
     {
@@ -214,27 +245,98 @@ private slots:
         QVERIFY(terminal.echoes());
     }
 
-    // Two tools adding at the same moment: each waits for the other's save, and no record is lost.
+    // Two tools adding at the same moment, through one name of the file or through two: each waits
+    // for the other's save, and no record is lost.
+    void racingWritersLoseNothing_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("one path") << "Cardrel.dat";
+        QTest::newRow("a link and the file") << "link.dat";
+        QTest::newRow("through a linked folder") << "folder/Cardrel.dat";
+    }
     void racingWritersLoseNothing()
     {
+        QFETCH(QString, secondName);
+        QVERIFY(QFile::link(m_dir.path(), m_dir.filePath("folder")));
+        QVERIFY(QFile::link(m_file, m_dir.filePath("link.dat")));
         QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
         constexpr int Rounds = 15;
-        const auto writer = [this](const QString &prefix) {
+        const auto writer = [this](const QString &file, const QString &prefix) {
             for (int i = 0; i < Rounds; ++i) {
                 QProcess add;
-                add.start(CARDREL_TOOL, { "add", m_file, "--name", prefix + QString::number(i) });
+                add.start(CARDREL_TOOL, { "add", file, "--name", prefix + QString::number(i) });
                 add.write("pw\n");
                 add.closeWriteChannel();
                 add.waitForFinished(60000);
             }
         };
-        std::thread first(writer, QStringLiteral("first "));
-        std::thread second(writer, QStringLiteral("second "));
+        std::thread first(writer, m_file, QStringLiteral("first "));
+        std::thread second(writer, m_dir.filePath(secondName), QStringLiteral("second "));
         first.join();
         second.join();
         const Run listed = run({ "list", m_file, "--json" }, "pw\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(listed.out).array().size(), 2 * Rounds);
+        QVERIFY(QFileInfo(m_dir.filePath("link.dat")).isSymLink());
+        QVERIFY(QFile::remove(m_dir.filePath("link.dat")) && QFile::remove(m_dir.filePath("folder")));
+    }
+
+    // An ordinary user reads a file made read-only without taking a lock; a writing command says the
+    // file is read-only before a password is asked, and writes nothing.
+    void ordinaryUserReadsAFileItMayNotWrite_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray readOnly = "cardrel-tool: " + QFile::encodeName(m_dir.filePath("Cardrel.dat"))
+            + " is read-only; nothing was written.\n";
+        QTest::newRow("list") << QStringList { "list" } << 0 << QByteArray();
+        QTest::newRow("show") << QStringList { "show", "1" } << 0 << QByteArray();
+        QTest::newRow("export") << QStringList { "export" } << 0 << QByteArray();
+        QTest::newRow("search") << QStringList { "search", "site" } << 0 << QByteArray();
+        QTest::newRow("add") << QStringList { "add", "--name", "x" } << 1 << readOnly;
+        QTest::newRow("rm") << QStringList { "rm", "1" } << 1 << readOnly;
+        QTest::newRow("passwd") << QStringList { "passwd" } << 1 << readOnly;
+        QTest::newRow("create --force") << QStringList { "create", "--force" } << 1 << readOnly;
+    }
+    void ordinaryUserReadsAFileItMayNotWrite()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, message);
+        QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));
+        const QByteArray before = readBytes(m_file);
+        QVERIFY(giveToOrdinaryUser(m_file, 0400));
+        command.insert(1, m_file);
+        const Run result = runAsOrdinaryUser(command, "pw\nnew\n");
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err, message);
+        QCOMPARE(result.out.isEmpty(), exitCode != 0);
+        QCOMPARE(readBytes(m_file), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Cardrel.dat" });
+        QFile::remove(m_file);
+    }
+
+    // A lock file left by root (say, after one run of a writer with sudo) keeps an ordinary user's
+    // writers out, with the cause named; reading goes on.
+    void lockFileOfRootRefusesAnOrdinaryWriter()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can leave a lock file of root's");
+        QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));
+        const QByteArray before = readBytes(m_file);
+        QVERIFY(giveToOrdinaryUser(m_file, 0600));
+        QFile lock(m_file + ".lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        const Run refused = runAsOrdinaryUser({ "add", m_file, "--name", "x" }, "pw\n");
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(
+                     QFile::encodeName(m_file + ".lock") + ": " + std::strerror(EACCES) + " (it is owned by root)"),
+            refused.err.constData());
+        QCOMPARE(readBytes(m_file), before);
+        QCOMPARE(runAsOrdinaryUser({ "list", m_file }, "pw\n").exitCode, 0);
+        QVERIFY(lock.remove());
     }
 
     // Under a file-size limit the save fails with its cause; the tool is not killed part way, the old

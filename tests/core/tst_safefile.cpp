@@ -11,11 +11,35 @@
 using namespace testfiles;
 using cardrel::SafeFile;
 
+Q_DECLARE_METATYPE(SafeFile::Permissions)
+
 namespace {
 
 std::span<const unsigned char> asBytes(const QByteArray &bytes)
 {
     return { reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<std::size_t>(bytes.size()) };
+}
+
+// The temporary file that a writer of `path` killed part way leaves behind; empty when none was left.
+std::string leftoverOf(const std::string &path)
+{
+    const QDir folder = QFileInfo(QString::fromStdString(path)).dir();
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SafeFile dying([](int, const void *, std::size_t) -> ssize_t {
+            ::kill(::getpid(), SIGKILL);
+            return -1;
+        });
+        dying.replace(path, asBytes("new"));
+        ::_exit(1);
+    }
+    ::waitpid(child, nullptr, 0);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!before.contains(name))
+            return folder.filePath(name).toStdString();
+    }
+    return {};
 }
 
 enum class Outcome { Replaced, Refused, NoOrdinaryUser };
@@ -67,14 +91,99 @@ private slots:
         QCOMPARE(filesInFolder(), QStringList { "Cardrel.dat" });
     }
 
-    // A symbolic link to the data file (say, into a synchronised folder) stays a link.
-    void writesThroughASymbolicLink()
+    // Only a regular file is replaced: a pipe or a folder in its place stays, and so does a link,
+    // which the caller resolves to the file it leads to.
+    void onlyARegularFileIsReplaced_data()
     {
-        const QString link = m_dir.filePath("link.dat");
-        QVERIFY(QFile::link(m_path, link));
-        QVERIFY(SafeFile().replace(local(link), asBytes(m_new)));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readBytes(m_path), m_new);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("pipe") << "pipe" << EPERM;
+        QTest::newRow("folder") << "folder" << EISDIR;
+        QTest::newRow("link to the data file") << "link" << EPERM;
+    }
+    void onlyARegularFileIsReplaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        const QString other = m_dir.filePath("other");
+        const std::string path = local(other);
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path.c_str(), 0666), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir(m_dir.path()).mkdir("other"));
+        else
+            QVERIFY(QFile::link(m_path, other));
+        const SafeFile file;
+        QVERIFY(!file.replace(path, asBytes(m_new)));
+        QCOMPARE(file.lastError(), error);
+        struct stat info { };
+        QCOMPARE(::lstat(path.c_str(), &info), 0);
+        QVERIFY(kind != "pipe" || S_ISFIFO(info.st_mode));
+        QVERIFY(kind != "folder" || S_ISDIR(info.st_mode));
+        QVERIFY(kind != "link" || S_ISLNK(info.st_mode));
+        QCOMPARE(readBytes(m_path), m_old);
+        QDir(other).removeRecursively();
+        QFile::remove(other);
+    }
+
+    // A file made anew, or made anew over another, is the owner's alone, whatever the mask or the
+    // file before; a replaced file otherwise keeps its permissions.
+    void permissionsOfTheNewFile_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<SafeFile::Permissions>("permissions");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new file") << false << SafeFile::Permissions::Kept << 0600;
+        QTest::newRow("kept") << true << SafeFile::Permissions::Kept << 0664;
+        QTest::newRow("owner only over a shared file") << true << SafeFile::Permissions::OwnerOnly << 0600;
+    }
+    void permissionsOfTheNewFile()
+    {
+        QFETCH(bool, existing);
+        QFETCH(SafeFile::Permissions, permissions);
+        QFETCH(int, mode);
+        const std::string path = local(m_path);
+        if (existing)
+            QCOMPARE(::chmod(path.c_str(), 0664), 0);
+        else
+            QVERIFY(QFile::remove(m_path));
+        const mode_t mask = ::umask(0);
+        const bool replaced = SafeFile().replace(path, asBytes(m_new), permissions);
+        ::umask(mask);
+        QVERIFY(replaced);
+        struct stat info { };
+        QCOMPARE(::stat(path.c_str(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+    }
+
+    // The temporary file names its data file, so that the leftovers of one data file are told
+    // from another's, however long the names; the files of other data files stay.
+    void leftoversOfTheDataFileAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short name") << "Cardrel.dat";
+        QTest::newRow("longest name") << QString(251, u'n') + ".dat";
+    }
+    void leftoversOfTheDataFileAreRemoved()
+    {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(writeBytes(path, m_old));
+        const QString sibling = m_dir.filePath(QString(name).replace(name.size() - 5, 1, u'm'));
+        const std::string leftover = leftoverOf(local(path));
+        const std::string siblings = leftoverOf(local(sibling));
+        QVERIFY(!leftover.empty() && !siblings.empty());
+        QVERIFY(leftover != siblings);
+        QVERIFY(QFileInfo(QString::fromStdString(leftover)).fileName().size() <= 255);
+        QVERIFY(QFileInfo(QString::fromStdString(leftover)).fileName().startsWith("." + name.left(100)));
+        const QString otherProgram = m_dir.filePath(".cardrel-Ab12Cd");
+        QVERIFY(writeBytes(otherProgram, "x"));
+
+        SafeFile::removeLeftovers(local(path));
+        QVERIFY(!QFile::exists(QString::fromStdString(leftover)));
+        QVERIFY(QFile::exists(QString::fromStdString(siblings)));
+        QVERIFY(QFile::exists(otherProgram));
+        QCOMPARE(readBytes(path), m_old);
     }
 
     // A data file the user made read-only is not replaced behind their back, though the folder
@@ -128,6 +237,7 @@ private slots:
         QStringList others = filesInFolder();
         others.removeOne("Cardrel.dat");
         QCOMPARE(others.size(), 1);
+        QVERIFY2(others.first().startsWith(".Cardrel.dat.cardrel-"), qPrintable(others.first()));
         QCOMPARE(readBytes(m_dir.filePath(others.first())).size(), 4096);
     }
 };
