@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -13,7 +14,7 @@ namespace cardrel {
 // them without showing anything.
 class MessageBoxes {
 public:
-    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt };
+    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt, PasswordPrompt };
 
     // "Error: " + message, title "Error", error icon, OK.
     static void errorBox(const QString &message, QWidget *parent = nullptr);
@@ -24,6 +25,12 @@ public:
     // A line of text, shown in clear and at most maxLength characters long, or nothing when cancelled.
     static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
         QWidget *parent = nullptr, int maxLength = 32767);
+    // The same, empty at first, with what is typed masked.
+    static std::optional<QString> passwordPrompt(
+        const QString &title, const QString &label, QWidget *parent = nullptr, int maxLength = 32767);
+
+    // The width a window needs for the window manager to show its whole title.
+    static int titleBarWidth(const QString &title, QFont font);
 
     struct Shown {
         Kind kind;
@@ -54,6 +61,8 @@ public:
 
 private:
     static void show(Kind kind, const QString &title, const QString &text, QWidget *parent);
+    static std::optional<QString> prompt(
+        Kind kind, const QString &title, const QString &label, const QString &value, QWidget *parent, int maxLength);
     static Recorder *s_recorder;
 };
 
