@@ -94,10 +94,11 @@ std::optional<QString> MessageBoxes::prompt(
     prompt.setLabelText(label);
     prompt.setTextEchoMode(kind == Kind::PasswordPrompt ? QLineEdit::Password : QLineEdit::Normal);
     prompt.setTextValue(value);
-    // QInputDialog has no length limit of its own; its edit box has.
-    if (auto *edit = prompt.findChild<QLineEdit *>())
-        edit->setMaxLength(maxLength);
-    prompt.setMinimumWidth(titleBarWidth(title, prompt.font()));
+    // QInputDialog has no length limit of its own; its edit box has. Its layout sets the dialog's
+    // width from its contents, so the edit box is what makes room for the title.
+    auto *edit = prompt.findChild<QLineEdit *>();
+    edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(titleBarWidth(title, prompt.font()));
     if (prompt.exec() != QDialog::Accepted)
         return std::nullopt;
     return prompt.textValue();

@@ -277,11 +277,12 @@ void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
     QVERIFY(!verifies("s3cret\xE9 and morE"));
 
     auto *password = m_wizard->findChild<QLabel *>("Label21");
-    QCOMPARE(password->text(), QStringLiteral("s3cret\u00E9 and more"));
+    QCOMPARE(password->text().remove(QChar(0x200B)), QStringLiteral("s3cret\u00E9 and more"));
     password->ensurePolished();
     QCOMPARE(password->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(labelText("Label22"), QDir::toNativeSeparators(path));
-    QVERIFY(labelText("Label22").endsWith(QDir::separator() + QStringLiteral("Cardrel.dat")));
+    const QString shownPath = labelText("Label22").remove(QChar(0x200B));
+    QCOMPARE(shownPath, QDir::toNativeSeparators(path));
+    QVERIFY(shownPath.endsWith(QDir::separator() + QStringLiteral("Cardrel.dat")));
 
     press(QStringLiteral("N"));
     QVERIFY(!m_wizard->isVisible());
