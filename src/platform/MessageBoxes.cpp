@@ -13,15 +13,16 @@ namespace {
 
 const QString ErrorTitle = QStringLiteral("Error");
 
-} // namespace
-
-int MessageBoxes::titleBarWidth(const QString &title, QFont font)
+// The width a window needs for the window manager to show its whole title.
+int titleBarWidth(const QString &title, QFont font)
 {
     // Window managers draw titles in bold, beside an icon and up to three buttons as tall as the bar.
     font.setBold(true);
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(title) + 4 * 2 * metrics.height();
 }
+
+} // namespace
 
 MessageBoxes::Recorder *MessageBoxes::s_recorder = nullptr;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -28,9 +27,6 @@ public:
     // The same, empty at first, with what is typed masked.
     static std::optional<QString> passwordPrompt(
         const QString &title, const QString &label, QWidget *parent = nullptr, int maxLength = 32767);
-
-    // The width a window needs for the window manager to show its whole title.
-    static int titleBarWidth(const QString &title, QFont font);
 
     struct Shown {
         Kind kind;
