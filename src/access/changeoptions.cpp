@@ -71,11 +71,9 @@ void TOptionsfrm::BitBtn3Click()
     } else {
         changeSealing(sealed);
     }
-    m_settings.write(Settings::CopyPassword, m_ui->CheckBox2->isChecked());
-    m_settings.write(Settings::UseAutoSave, m_ui->CheckBox3->isChecked());
-    m_settings.write(Settings::UseSounds, m_ui->CheckBox4->isChecked());
-    m_settings.write(Settings::UseLockout, m_ui->CheckBox5->isChecked());
-    m_settings.write(Settings::UseFade, m_ui->CheckBox1->isChecked());
+    m_settings.write({ { Settings::CopyPassword, m_ui->CheckBox2->isChecked() },
+        { Settings::UseAutoSave, m_ui->CheckBox3->isChecked() }, { Settings::UseSounds, m_ui->CheckBox4->isChecked() },
+        { Settings::UseLockout, m_ui->CheckBox5->isChecked() }, { Settings::UseFade, m_ui->CheckBox1->isChecked() } });
     accept();
 }
 
@@ -95,11 +93,11 @@ void TOptionsfrm::changeSealing(bool sealed)
 void TOptionsfrm::BitBtn1Click()
 {
     const std::optional<QString> first
-        = MessageBoxes::inputPrompt(PromptTitle, FirstPrompt, QString(), this, MaxPasswordLength);
+        = MessageBoxes::passwordPrompt(PromptTitle, FirstPrompt, this, MaxPasswordLength);
     if (!first)
         return;
     const std::optional<QString> second
-        = MessageBoxes::inputPrompt(PromptTitle, SecondPrompt, QString(), this, MaxPasswordLength);
+        = MessageBoxes::passwordPrompt(PromptTitle, SecondPrompt, this, MaxPasswordLength);
     if (!second)
         return;
     if (first->isEmpty() || *first != *second) {

@@ -29,9 +29,9 @@ const QString TLoginfrm::LockoutMessage = QStringLiteral("Cardrel Security Locko
 namespace {
 
 const QString WrongPasswordText = QStringLiteral(
-    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is pasword "
-    "protected and can only be opened with the correct password.the Murkel Encryption toolkit and thus can not be "
-    "opened without the correct password.\r\n\r\n");
+    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is password "
+    "protected and can only be opened with the correct password. Its records are enciphered under the access "
+    "password and thus can not be read without it.\r\n\r\n");
 
 } // namespace
 

@@ -12,9 +12,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QShowEvent>
+#include <QTextBoundaryFinder>
 
 namespace cardrel {
+
+namespace {
+
+// A password or a path has no spaces to wrap at: a zero-width space after each character lets the
+// label break the line anywhere.
+QString breakableAnywhere(const QString &text)
+{
+    QString breakable;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (characters.toNextBoundary() != -1) {
+        breakable += text.mid(start, characters.position() - start) + QChar(0x200B);
+        start = characters.position();
+    }
+    return breakable;
+}
+
+} // namespace
 
 const QString TinitDataFilesfrm::MismatchText
     = QStringLiteral("The Passwords you have entered do not match.\r\n\r\nPlease check the passwords and try again.");
@@ -127,8 +147,32 @@ void TinitDataFilesfrm::checkAndCreate()
     showPage(4);
     m_ui->backbtn->setEnabled(false);
     m_ui->cancelbtn->setEnabled(false);
-    m_ui->Label21->setText(password);
-    m_ui->Label22->setText(QDir::toNativeSeparators(QFile::decodeName(m_vault.dataFilePath.c_str())));
+    m_ui->Label21->setText(breakableAnywhere(password));
+    m_ui->Label22->setText(
+        breakableAnywhere(QDir::toNativeSeparators(QFile::decodeName(m_vault.dataFilePath.c_str()))));
+    growToFit({ m_ui->Label21, m_ui->Label22 });
+}
+
+// The page and the wizard grow by what the labels need beyond their room, and what lies below a
+// label moves down with it, so that a long password or path is shown whole.
+void TinitDataFilesfrm::growToFit(std::initializer_list<QLabel *> labels)
+{
+    int grown = 0;
+    for (QLabel *label : labels) {
+        label->ensurePolished();
+        const int more = label->heightForWidth(label->width()) - label->height();
+        if (more <= 0)
+            continue;
+        for (QWidget *below : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (below->y() > label->y())
+                below->move(below->x(), below->y() + more);
+        }
+        label->resize(label->width(), label->height() + more);
+        grown += more;
+    }
+    m_ui->Page4->resize(m_ui->Page4->width(), m_ui->Page4->height() + grown);
+    m_ui->Panel2->move(m_ui->Panel2->x(), m_ui->Panel2->y() + grown);
+    setFixedSize(width(), height() + grown);
 }
 
 void TinitDataFilesfrm::endProgram(int status)

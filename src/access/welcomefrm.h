@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QScopedPointer>
 
+#include <initializer_list>
+
+class QLabel;
+
 namespace Ui {
 class TinitDataFilesfrm;
 }
@@ -42,6 +46,7 @@ private:
     void FormShow();
     void showPage(int page);
     void checkAndCreate();
+    void growToFit(std::initializer_list<QLabel *> labels);
     void endProgram(int status);
 
     const QScopedPointer<Ui::TinitDataFilesfrm> m_ui;

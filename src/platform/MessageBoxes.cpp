@@ -2,13 +2,26 @@
 
 #include "platform/ProgramTitle.h"
 
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace cardrel {
 
 namespace {
+
 const QString ErrorTitle = QStringLiteral("Error");
+
+// The width a window needs for the window manager to show its whole title.
+int titleBarWidth(const QString &title, QFont font)
+{
+    // Window managers draw titles in bold, beside an icon and up to three buttons as tall as the bar.
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 4 * 2 * metrics.height();
+}
+
 } // namespace
 
 MessageBoxes::Recorder *MessageBoxes::s_recorder = nullptr;
@@ -74,8 +87,20 @@ bool MessageBoxes::question(const QString &text, QWidget *parent)
 std::optional<QString> MessageBoxes::inputPrompt(
     const QString &title, const QString &label, const QString &value, QWidget *parent, int maxLength)
 {
+    return prompt(Kind::InputPrompt, title, label, value, parent, maxLength);
+}
+
+std::optional<QString> MessageBoxes::passwordPrompt(
+    const QString &title, const QString &label, QWidget *parent, int maxLength)
+{
+    return prompt(Kind::PasswordPrompt, title, label, QString(), parent, maxLength);
+}
+
+std::optional<QString> MessageBoxes::prompt(
+    Kind kind, const QString &title, const QString &label, const QString &value, QWidget *parent, int maxLength)
+{
     if (s_recorder) {
-        s_recorder->m_shown.append({ Kind::InputPrompt, title, label });
+        s_recorder->m_shown.append({ kind, title, label });
         if (s_recorder->m_inputs.isEmpty())
             return std::nullopt;
         const std::optional<QString> answer = s_recorder->m_inputs.takeFirst();
@@ -84,10 +109,13 @@ std::optional<QString> MessageBoxes::inputPrompt(
     QInputDialog prompt(parent);
     prompt.setWindowTitle(title);
     prompt.setLabelText(label);
+    prompt.setTextEchoMode(kind == Kind::PasswordPrompt ? QLineEdit::Password : QLineEdit::Normal);
     prompt.setTextValue(value);
-    // QInputDialog has no length limit of its own; its edit box has.
-    if (auto *edit = prompt.findChild<QLineEdit *>())
-        edit->setMaxLength(maxLength);
+    // QInputDialog has no length limit of its own; its edit box has. Its layout sets the dialog's
+    // width from its contents, so the edit box is what makes room for the title.
+    auto *edit = prompt.findChild<QLineEdit *>();
+    edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(titleBarWidth(title, prompt.font()));
     if (prompt.exec() != QDialog::Accepted)
         return std::nullopt;
     return prompt.textValue();

@@ -13,7 +13,7 @@ namespace cardrel {
 // them without showing anything.
 class MessageBoxes {
 public:
-    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt, Question };
+    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt, PasswordPrompt, Question };
 
     // "Error: " + message, title "Error", error icon, OK.
     static void errorBox(const QString &message, QWidget *parent = nullptr);
@@ -27,6 +27,9 @@ public:
     // A line of text, shown in clear and at most maxLength characters long, or nothing when cancelled.
     static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
         QWidget *parent = nullptr, int maxLength = 32767);
+    // The same, empty at first, with what is typed masked.
+    static std::optional<QString> passwordPrompt(
+        const QString &title, const QString &label, QWidget *parent = nullptr, int maxLength = 32767);
 
     struct Shown {
         Kind kind;
@@ -60,6 +63,8 @@ public:
 
 private:
     static void show(Kind kind, const QString &title, const QString &text, QWidget *parent);
+    static std::optional<QString> prompt(
+        Kind kind, const QString &title, const QString &label, const QString &value, QWidget *parent, int maxLength);
     static Recorder *s_recorder;
 };
 

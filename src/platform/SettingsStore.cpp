@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/MessageBoxes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,14 @@ namespace cardrel {
 const QString SettingsStore::OptionsKey = QString::fromLatin1(Settings::OptionsKeyPath);
 const QString SettingsStore::ReminderKey = QString::fromLatin1(Settings::ReminderKeyPath);
 const QString SettingsStore::ViewerKey = QStringLiteral("Software\\Orvantic");
+const QString SettingsStore::NotSavedText
+    = QStringLiteral("Cardrel cannot save its settings in this file:\r\n%1\r\n\r\n"
+                     "Cardrel goes on with the settings as they are now, but "
+                     "they are lost when it ends.");
+const QString SettingsStore::NotReadText
+    = QStringLiteral("Cardrel cannot read its settings from this file:\r\n%1\r\n\r\n"
+                     "Cardrel goes on with its usual settings; changes to them "
+                     "are lost when it ends.");
 
 namespace {
 
@@ -62,6 +72,11 @@ QString settingsKey(const QString &keyPath, const QString &name)
     return QString(keyPath).replace(u'\\', u'/') + u'/' + name;
 }
 
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 } // namespace
 
 SettingsStore::SettingsStore()
@@ -82,30 +97,27 @@ QString SettingsStore::defaultFileName()
 
 bool SettingsStore::readBool(const QString &name, bool defaultValue, const QString &keyPath) const
 {
-    createFile();
-    const QSettings settings(m_path, QSettings::IniFormat);
-    const QString key = settingsKey(keyPath, name);
-    if (!settings.contains(key))
+    const std::optional<QVariant> stored = storedValue(settingsKey(keyPath, name));
+    if (!stored)
         return defaultValue;
-    const QVariant stored = settings.value(key);
-    if (stored.typeId() != QMetaType::QString)
+    if (stored->typeId() != QMetaType::QString)
         throw RegistryError("Invalid data type for '" + name.toStdString() + "'");
-    const std::optional<qint64> number = toInteger(stored.toString());
+    const std::optional<qint64> number = toInteger(stored->toString());
     return number ? *number != 0 : defaultValue;
 }
 
 void SettingsStore::writeBool(const QString &keyPath, const QString &name, bool value)
 {
-    writeText(keyPath, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeTexts({ { settingsKey(keyPath, name), boolText(value) } }, Telling::EveryTime);
 }
 
 void SettingsStore::recordViewerPath(const QString &executablePath)
 {
     // Recorded at every start: the file is only rewritten when it names another place.
-    const QString name = QStringLiteral("ViewerPath");
-    const QVariant stored = QSettings(m_path, QSettings::IniFormat).value(settingsKey(ViewerKey, name));
-    if (stored.typeId() != QMetaType::QString || stored.toString() != executablePath)
-        writeText(ViewerKey, name, executablePath);
+    const QString key = settingsKey(ViewerKey, QStringLiteral("ViewerPath"));
+    const std::optional<QVariant> stored = storedValue(key);
+    if (!stored || stored->typeId() != QMetaType::QString || stored->toString() != executablePath)
+        writeTexts({ { key, executablePath } }, Telling::OncePerRun);
 }
 
 bool SettingsStore::read(const BoolSetting &setting) const
@@ -115,7 +127,32 @@ bool SettingsStore::read(const BoolSetting &setting) const
 
 void SettingsStore::write(const BoolSetting &setting, bool value)
 {
-    writeBool(QString::fromLatin1(setting.keyPath), QString::fromLatin1(setting.name), value);
+    write({ { setting, value } });
+}
+
+void SettingsStore::write(std::initializer_list<std::pair<BoolSetting, bool>> values)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const auto &[setting, value] : values) {
+        texts.append(
+            { settingsKey(QString::fromLatin1(setting.keyPath), QString::fromLatin1(setting.name)), boolText(value) });
+    }
+    writeTexts(texts, Telling::EveryTime);
+}
+
+// A value not yet saved wins over the file's.
+std::optional<QVariant> SettingsStore::storedValue(const QString &key) const
+{
+    const auto unsaved = m_unsaved.constFind(key);
+    if (unsaved != m_unsaved.cend())
+        return *unsaved;
+    createFile();
+    const QSettings settings(m_path, QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError)
+        tell(NotReadText, Telling::OncePerRun);
+    if (!settings.contains(key))
+        return std::nullopt;
+    return settings.value(key);
 }
 
 // The registry creates the (empty) key on the first read. QSettings cannot keep an empty group, so
@@ -128,19 +165,38 @@ void SettingsStore::createFile() const
     QFile(m_path).open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
-// A file QSettings cannot parse is rewritten whole by the write, and its status then stays at
-// FormatError; so only a file that cannot be written, or an AccessError from the sync, counts as a
-// refusal.
-void SettingsStore::writeText(const QString &keyPath, const QString &name, const QString &text)
+void SettingsStore::writeTexts(const QList<std::pair<QString, QString>> &values, Telling telling)
+{
+    for (const auto &[key, text] : values)
+        m_unsaved.insert(key, text);
+    if (!saveUnsaved())
+        tell(NotSavedText, telling);
+}
+
+// Everything not yet saved goes in with each write, so a file that takes writes again holds all the
+// choices of the run. A file QSettings cannot parse is rewritten whole by the write, and its status
+// then stays at FormatError; so only a file that cannot be written, or an AccessError from the
+// sync, counts as a refusal. QSettings never writes over a file it could not read.
+bool SettingsStore::saveUnsaved()
 {
     QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.isWritable()) {
-        settings.setValue(settingsKey(keyPath, name), text);
-        settings.sync();
-        if (settings.status() != QSettings::AccessError)
-            return;
-    }
-    throw RegistryError("Failed to set data for '" + name.toStdString() + "'");
+    if (!settings.isWritable())
+        return false;
+    for (auto value = m_unsaved.cbegin(); value != m_unsaved.cend(); ++value)
+        settings.setValue(value.key(), value.value());
+    settings.sync();
+    if (settings.status() == QSettings::AccessError)
+        return false;
+    m_unsaved.clear();
+    return true;
+}
+
+void SettingsStore::tell(const QString &text, Telling telling) const
+{
+    if (m_told && telling == Telling::OncePerRun)
+        return;
+    m_told = true;
+    MessageBoxes::errorKind(text.arg(QDir::toNativeSeparators(m_path)));
 }
 
 } // namespace cardrel

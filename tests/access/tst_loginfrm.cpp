@@ -30,15 +30,15 @@ QString countText(int left)
 {
     return QStringLiteral(
         "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data "
-        "file is pasword protected and can only be opened with the correct password.the Murkel Encryption "
-        "toolkit and thus can not be opened without the correct password.\r\n\r\nYou have %1 attempts left.")
+        "file is password protected and can only be opened with the correct password. Its records are enciphered "
+        "under the access password and thus can not be read without it.\r\n\r\nYou have %1 attempts left.")
         .arg(left);
 }
 
 const QString TryAgainText = QStringLiteral(
-    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is pasword "
-    "protected and can only be opened with the correct password.the Murkel Encryption toolkit and thus can not be "
-    "opened without the correct password.\r\n\r\nPlease try again.");
+    "Error: The Password you have entered is incorrect.\r\n\r\nFor security reasons, the Cardrel data file is password "
+    "protected and can only be opened with the correct password. Its records are enciphered under the access "
+    "password and thus can not be read without it.\r\n\r\nPlease try again.");
 
 const QString LockoutText = QStringLiteral(
     "Security Lock Activated!\r\n\r\nYou have exceeded the maximum number of login attempts allowed.\r\n\r\n"

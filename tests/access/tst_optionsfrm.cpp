@@ -7,6 +7,8 @@
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -37,6 +39,7 @@ private slots:
     void closingWithoutOkWritesNothing();
     void okStoresAllFive_data();
     void okStoresAllFive();
+    void okKeepsTheValuesWhenTheSettingsCannotBeSaved();
     void refusedPasswordChangesNothing_data();
     void refusedPasswordChangesNothing();
     void newPasswordSavesTheWholeListUnderIt();
@@ -143,6 +146,26 @@ void TestOptionsfrm::okStoresAllFive()
     QCOMPARE(keys, stored);
 }
 
+void TestOptionsfrm::okKeepsTheValuesWhenTheSettingsCannotBeSaved()
+{
+    // A file where the settings folder should be.
+    QVERIFY(QDir().mkpath(m_fixture->filePath(QStringLiteral("config"))));
+    QFile blocker(m_fixture->filePath(QStringLiteral("config/Orvantic")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    open();
+    for (const char *name : Boxes)
+        box(name)->toggle();
+    QTest::keyClick(m_options.get(), Qt::Key_Return);
+    QVERIFY(!m_options->isVisible());
+    QCOMPARE(m_options->result(), int(QDialog::Accepted));
+    QCOMPARE(m_fixture->shownTexts(), QStringList { SettingsStore::NotSavedText.arg(m_fixture->settings.fileName()) });
+    open();
+    QString shown;
+    for (const char *name : Boxes)
+        shown += box(name)->isChecked() ? u'1' : u'0';
+    QCOMPARE(shown, QStringLiteral("01000"));
+}
+
 void TestOptionsfrm::refusedPasswordChangesNothing_data()
 {
     QTest::addColumn<Answers>("answers");
@@ -188,6 +211,8 @@ void TestOptionsfrm::newPasswordSavesTheWholeListUnderIt()
     open();
     changePassword({ "new and long", "new and long" });
     QCOMPARE(m_fixture->boxes.shown().size(), 2);
+    for (const MessageBoxes::Shown &prompt : m_fixture->boxes.shown())
+        QCOMPARE(prompt.kind, MessageBoxes::Kind::PasswordPrompt);
     QCOMPARE(m_fixture->boxes.shown()[0].title, QStringLiteral("Change Password"));
     QCOMPARE(m_fixture->boxes.shown()[1].text, QStringLiteral("Please re-enter NEW password"));
     QCOMPARE(m_fixture->fileRecords("new and long").size(), std::size_t(2));

@@ -157,19 +157,28 @@ void TestWelcomefrm::textsAsTheyStand_data()
     QTest::newRow("page 1 heading") << QByteArray("Label1") << "Welcome to Cardrel!";
     QTest::newRow("page 1 last line") << QByteArray(
         "Label3") << "To create the Cardrel data files now, click Next, otherwise click Cancel to exit immediately.";
-    QTest::newRow("page 2, plethoria")
+    QTest::newRow("page 1, first run")
+        << QByteArray("Label2")
+        << "Welcome to Cardrel - your answer to lost passwords! This is the first time you have run Cardrel; because "
+           "of this a special data file that will contain your passwords must be created.";
+    QTest::newRow("page 2, what the encipherment does")
+        << QByteArray("Label7")
+        << "Cardrel keeps your passwords in a data file that is enciphered under your access password, so that the "
+           "file alone does not give them away.  While Cardrel runs they are in clear in its memory; the help tells "
+           "what the encipherment protects.";
+    QTest::newRow("page 2, plethora")
         << QByteArray("Label8")
-        << "Cardrel offers a plethoria of time saving features such as the ability to (REVISE) jump to a web site "
-           "listed in the Cardrel database with just one click and also a highly configurable search engine so that "
-           "the password you need is always \"on tap\".";
+        << "Cardrel offers a plethora of time saving features such as the ability to jump to a web site listed in the "
+           "Cardrel database with just one click and also a highly configurable search engine so that the password "
+           "you need is always \"on tap\".";
     QTest::newRow("page 3 reminder") << QByteArray("Label13")
                                      << "Remember: Passwords are case sensitive (i.e. 'THE' is different to 'the')";
-    QTest::newRow("page 4, sucessfully") << QByteArray(
-        "Label18") << "Cardrel has sucessfully created the data files that it requires and is now ready for use!";
-    QTest::newRow("page 4, it's datafiles")
+    QTest::newRow("page 4, successfully") << QByteArray(
+        "Label18") << "Cardrel has successfully created the data files that it requires and is now ready for use!";
+    QTest::newRow("page 4, its data file")
         << QByteArray("Label19")
-        << "As a last chance reminder, the password to access Cardrel (or more precisely, it's datafiles and its data "
-           "files) is listed below. Also, for backup purposes, the location and name of the data file is listed below.";
+        << "As a last chance reminder, the password to access Cardrel (or more precisely, its data file) is listed "
+           "below. Also, for backup purposes, the location and name of the data file is listed below.";
 }
 
 void TestWelcomefrm::textsAsTheyStand()
@@ -268,11 +277,12 @@ void TestWelcomefrm::createsTheDataFileUnderTheChosenPassword()
     QVERIFY(!verifies("s3cret\xE9 and morE"));
 
     auto *password = m_wizard->findChild<QLabel *>("Label21");
-    QCOMPARE(password->text(), QStringLiteral("s3cret\u00E9 and more"));
+    QCOMPARE(password->text().remove(QChar(0x200B)), QStringLiteral("s3cret\u00E9 and more"));
     password->ensurePolished();
     QCOMPARE(password->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(labelText("Label22"), QDir::toNativeSeparators(path));
-    QVERIFY(labelText("Label22").endsWith(QDir::separator() + QStringLiteral("Cardrel.dat")));
+    const QString shownPath = labelText("Label22").remove(QChar(0x200B));
+    QCOMPARE(shownPath, QDir::toNativeSeparators(path));
+    QVERIFY(shownPath.endsWith(QDir::separator() + QStringLiteral("Cardrel.dat")));
 
     press(QStringLiteral("N"));
     QVERIFY(!m_wizard->isVisible());

@@ -1,8 +1,12 @@
 #include "support/ProgramDriver.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace cardrel;
@@ -27,6 +31,8 @@ class TestCardrelMainWindow : public QObject {
 private slots:
     void initTestCase();
     void editsReachTheFileAndTheNextStart();
+    void settingsThatCannotBeKeptStillOpenTheRecords_data();
+    void settingsThatCannotBeKeptStillOpenTheRecords();
 
 private:
     ProgramDriver m_driver;
@@ -83,6 +89,53 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
     m_driver.key("alt+x");
     m_driver.endWithZero(again);
     QCOMPARE(m_driver.listedRecords(Password), (QJsonArray { expected[0], expected[1] }));
+}
+
+void TestCardrelMainWindow::settingsThatCannotBeKeptStillOpenTheRecords_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<bool>("toldBeforeLogin");
+    // A file where the settings folder should be: nothing can be saved, and the viewer path recorded
+    // after the login is refused.
+    QTest::newRow("folder below a file") << "blocked/config" << false;
+    // A folder where the settings file should be: already the login cannot read its settings.
+    QTest::newRow("settings file is a folder") << "unreadable" << true;
+}
+
+void TestCardrelMainWindow::settingsThatCannotBeKeptStillOpenTheRecords()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, toldBeforeLogin);
+    QFile blocker(m_driver.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(QDir().mkpath(m_driver.filePath(QStringLiteral("unreadable/Orvantic/Cardrel.ini"))));
+    const QByteArray before = testfiles::readBytes(m_driver.dataFile());
+    QProcessEnvironment environment = m_driver.environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_driver.filePath(config));
+
+    QProcess program;
+    m_driver.start(program, environment);
+    if (toldBeforeLogin)
+        m_driver.dismissErrorBox();
+    const auto stop = qScopeGuard([&program] { program.kill(); });
+    const std::optional<QString> login = m_driver.display().xdotool(
+        { "search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()) }, 60000);
+    QVERIFY2(login, "the login did not appear");
+    m_driver.focus(*login);
+    m_driver.type(Password);
+    m_driver.key(QStringLiteral("Return"));
+    if (!toldBeforeLogin)
+        m_driver.dismissErrorBox();
+    const std::optional<QString> main = m_driver.waitForWindow(QStringLiteral("^Orvantic Cardrel$"), 60000);
+    QVERIFY2(main, "the main window did not appear");
+    QVERIFY(!m_driver.windowShown(QStringLiteral("^Error$")));
+    m_driver.focus(*main);
+    m_driver.key("alt+x");
+    m_driver.endWithZero(program);
+    QCOMPARE(testfiles::readBytes(m_driver.dataFile()), before);
+    QVERIFY(QFileInfo(m_driver.filePath(QStringLiteral("blocked"))).isFile());
+    QVERIFY(QFileInfo(m_driver.filePath(QStringLiteral("unreadable/Orvantic/Cardrel.ini"))).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestCardrelMainWindow)

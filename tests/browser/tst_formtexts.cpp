@@ -4,15 +4,22 @@
 #include "browser/About.h"
 #include "browser/Main.h"
 #include "browser/hidecardrel.h"
+#include "core/Windows1252.h"
 #include "core/WorkingList.h"
 #include "platform/FontCheck.h"
 #include "search/finder.h"
+#include "support/FakeClock.h"
 #include "support/FormFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -53,7 +60,7 @@ QSize neededByButton(const QAbstractButton &button)
     return { captionWidth + gap + iconWidth + 6, button.fontMetrics().height() };
 }
 
-// Every text on the form that does not fit the control it stands in.
+// Every text on the form that does not fit the control it stands in, or that lies outside the form.
 QStringList clippedTexts(const QWidget &form)
 {
     QStringList clipped;
@@ -61,6 +68,10 @@ QStringList clippedTexts(const QWidget &form)
         const QSize needed = neededByLabel(*label);
         if (!label->text().isEmpty() && (needed.width() > label->width() || needed.height() > label->height()))
             clipped.append(describe(*label, label->text(), needed));
+        const QRect onForm(label->mapTo(&form, QPoint(0, 0)), label->size());
+        if (!label->text().isEmpty() && label->isVisible() && !form.rect().contains(onForm))
+            clipped.append(describe(*label, label->text(), QSize(onForm.right() + 1, onForm.bottom() + 1))
+                + QStringLiteral(" from the form's corner"));
     }
     for (const QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
         const QSize needed = neededByButton(*button);
@@ -68,6 +79,30 @@ QStringList clippedTexts(const QWidget &form)
             clipped.append(describe(*button, button->text(), needed));
     }
     return clipped;
+}
+
+// The widest character the data file can hold up to `lastByte`, as `metrics` draws it.
+QChar widestCharacter(const QFontMetrics &metrics, int lastByte = 0xFF)
+{
+    QChar widest = u' ';
+    for (int byte = 0x20; byte <= lastByte; ++byte) {
+        const QString character = QString::fromStdString(fromWindows1252(std::string(1, char(byte))));
+        if (character.size() == 1 && metrics.horizontalAdvance(character) > metrics.horizontalAdvance(widest))
+            widest = character.front();
+    }
+    return widest;
+}
+
+// The widest date of a year in the main window's form of it.
+QDate widestDate(const QFontMetrics &metrics)
+{
+    const auto width = [&](QDate day) {
+        return metrics.horizontalAdvance(QLocale().toString(day, QStringLiteral("dddd, MMMM d, yyyy")));
+    };
+    QDate widest(2026, 1, 1);
+    for (QDate day = widest; day.year() == 2026; day = day.addDays(1))
+        widest = width(day) > width(widest) ? day : widest;
+    return widest;
 }
 
 } // namespace
@@ -81,6 +116,7 @@ private slots:
     void init();
     void cleanup();
     void wizard();
+    void wizardLastPage();
     void login();
     void mainWindow();
     void hideNotice();
@@ -128,6 +164,28 @@ void TestFormTexts::wizard()
     check(wizard);
 }
 
+// The last page, with the longest password it shows and a data file deep in long folder names.
+void TestFormTexts::wizardLastPage()
+{
+    TinitDataFilesfrm wizard(m_fixture->vault, m_fixture->programEnd);
+    wizard.show();
+    QLabel *shown = wizard.findChild<QLabel *>("Label21");
+    shown->ensurePolished();
+    const QString password(255, widestCharacter(shown->fontMetrics()));
+    // A folder name holds at most 255 bytes: ASCII only.
+    const QString folder(250, widestCharacter(shown->fontMetrics(), 0x7E));
+    const QString deep = m_fixture->filePath(folder + u'/' + folder + u'/' + folder);
+    QVERIFY2(QDir().mkpath(deep), qPrintable(deep));
+    m_fixture->vault.dataFilePath = QFile::encodeName(deep + QStringLiteral("/Cardrel.dat")).toStdString();
+    for (const char *name : { "nextbtn", "nextbtn" })
+        wizard.findChild<QPushButton *>(name)->click();
+    for (const char *name : { "edtpassword", "edtVerify" })
+        wizard.findChild<QLineEdit *>(name)->setText(password);
+    wizard.findChild<QPushButton *>("nextbtn")->click();
+    QVERIFY(wizard.findChild<QWidget *>("Page4")->isVisible());
+    check(wizard);
+}
+
 void TestFormTexts::login()
 {
     TLoginfrm login(m_fixture->vault, m_fixture->settings, m_fixture->programEnd);
@@ -137,6 +195,16 @@ void TestFormTexts::login()
 void TestFormTexts::mainWindow()
 {
     m_fixture->logIn();
+    QDate widest;
+    {
+        TMainfrm measured(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
+        QLabel *date = measured.findChild<QLabel *>("lblDate");
+        date->ensurePolished();
+        widest = widestDate(date->fontMetrics());
+    }
+    // The window's end released the font for the run.
+    m_fonts.check();
+    const FakeClock widestDay(widest);
     TMainfrm window(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
     check(window);
 }

@@ -13,6 +13,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +100,7 @@ private slots:
     void copiedPasswordIsForgotten();
     void hidingShowsTheNoticeUntilTurnedOff_data();
     void hidingShowsTheNoticeUntilTurnedOff();
+    void noticeTurnedOffHoldsWhenTheSettingsCannotBeSaved();
     void trayIconClicks_data();
     void trayIconClicks();
     void minimisingHidesToo();
@@ -725,6 +729,30 @@ void TestMainfrm::hidingShowsTheNoticeUntilTurnedOff()
     QCOMPARE(script.seen().size(), noticeAgain ? 2 : 1);
     QCOMPARE(script.unexpected(), 0);
     QVERIFY(m_window->hiddenToTray());
+}
+
+void TestMainfrm::noticeTurnedOffHoldsWhenTheSettingsCannotBeSaved()
+{
+    open(sites(3));
+    m_window->show();
+    // The settings folder gives way to a file of the same name.
+    const QString folder = QFileInfo(m_fixture->settings.fileName()).path();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    ModalScript script;
+    script.add([](QDialog &notice) {
+        notice.findChild<QCheckBox *>("dontshow")->setChecked(true);
+        QTest::mouseClick(notice.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(link("Hidebtn"), Qt::LeftButton);
+    QVERIFY(m_window->hiddenToTray());
+    QCOMPARE(m_fixture->shownTexts(), QStringList { SettingsStore::NotSavedText.arg(m_fixture->settings.fileName()) });
+    m_fixture->trays.last()->press(TrayIcon::Click::DoubleClick);
+    QTest::mouseClick(link("Hidebtn"), Qt::LeftButton);
+    QVERIFY(m_window->hiddenToTray());
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
 }
 
 void TestMainfrm::trayIconClicks_data()

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -100,10 +101,15 @@ private slots:
         const QString label = QStringLiteral("Text:");
         QCOMPARE(MessageBoxes::inputPrompt(title, label, QString()), std::optional<QString>(QStringLiteral("typed")));
         QCOMPARE(MessageBoxes::inputPrompt(title, label, QString()), std::nullopt);
-        QCOMPARE(MessageBoxes::inputPrompt(title, label, QString()), std::nullopt);
-        QCOMPARE(recorder.shown().size(), 3);
-        for (const MessageBoxes::Shown &prompt : recorder.shown()) {
-            QCOMPARE(prompt.kind, MessageBoxes::Kind::InputPrompt);
+        recorder.queueInput(QStringLiteral("secret"));
+        QCOMPARE(MessageBoxes::passwordPrompt(title, label, nullptr, 3), std::optional<QString>(QStringLiteral("sec")));
+        QCOMPARE(MessageBoxes::passwordPrompt(title, label), std::nullopt);
+        QCOMPARE(recorder.shown().size(), 4);
+        const MessageBoxes::Kind kinds[] = { MessageBoxes::Kind::InputPrompt, MessageBoxes::Kind::InputPrompt,
+            MessageBoxes::Kind::PasswordPrompt, MessageBoxes::Kind::PasswordPrompt };
+        for (int index = 0; index < 4; ++index) {
+            const MessageBoxes::Shown &prompt = recorder.shown()[index];
+            QCOMPARE(prompt.kind, kinds[index]);
             QCOMPARE(prompt.title, title);
             QCOMPARE(prompt.text, label);
         }
@@ -198,17 +204,27 @@ private slots:
     void realPrompt_data()
     {
         QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<std::optional<QString>>("expected");
-        QTest::newRow("accepted") << true << std::optional<QString>(QStringLiteral("new text"));
-        QTest::newRow("cancelled") << false << std::optional<QString>();
+        const std::optional<QString> typed = QStringLiteral("new text");
+        QTest::newRow("accepted") << true << false << "Rename" << typed;
+        QTest::newRow("cancelled") << false << false << "Rename" << std::optional<QString>();
+        QTest::newRow("password accepted") << true << true << "Change Password" << typed;
+        QTest::newRow("password cancelled") << false << true << "Change Password" << std::optional<QString>();
+        QTest::newRow("long title") << true << false << QString(70, u'W') << typed;
     }
     void realPrompt()
     {
         QFETCH(bool, accept);
+        QFETCH(bool, password);
+        QFETCH(QString, title);
         QFETCH(std::optional<QString>, expected);
         QString seenTitle;
         QString seenLabel;
         QString seenValue;
+        int seenEcho = -1;
+        int seenWidth = 0;
         whenModalShown([&](QWidget *modal) {
             auto *dialog = qobject_cast<QInputDialog *>(modal);
             if (!dialog) {
@@ -218,15 +234,25 @@ private slots:
             seenTitle = dialog->windowTitle();
             seenLabel = dialog->labelText();
             seenValue = dialog->textValue();
+            seenEcho = dialog->findChild<QLineEdit *>()->echoMode();
+            seenWidth = dialog->width();
             dialog->setTextValue(QStringLiteral("new text"));
             accept ? dialog->accept() : dialog->reject();
         });
-        const auto answer
-            = MessageBoxes::inputPrompt(QStringLiteral("Rename"), QStringLiteral("Name:"), QStringLiteral("old text"));
+        const QString label = QStringLiteral("Name:");
+        const auto answer = password ? MessageBoxes::passwordPrompt(title, label)
+                                     : MessageBoxes::inputPrompt(title, label, QStringLiteral("old text"));
         QCOMPARE(answer, expected);
-        QCOMPARE(seenTitle, QStringLiteral("Rename"));
-        QCOMPARE(seenLabel, QStringLiteral("Name:"));
-        QCOMPARE(seenValue, QStringLiteral("old text"));
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenLabel, label);
+        QCOMPARE(seenValue, password ? QString() : QStringLiteral("old text"));
+        QCOMPARE(seenEcho, int(password ? QLineEdit::Password : QLineEdit::Normal));
+        // The title in bold, beside an icon and three buttons as tall as a title bar.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(seenWidth >= metrics.horizontalAdvance(title) + 8 * metrics.height(),
+            qPrintable(QStringLiteral("%1 px wide").arg(seenWidth)));
     }
 };
 

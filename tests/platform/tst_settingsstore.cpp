@@ -1,7 +1,9 @@
+#include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,12 @@ namespace {
 
 // How a stored text reads: off, on, or as whatever default the reader passes (both are tried).
 enum Reads { Off, On, Default };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString optionsKey(const QString &name)
 {
@@ -215,42 +223,95 @@ private slots:
         }
     }
 
-    void refusedWriteRaises_data()
+    // A regular file where the folder should be stops every user, root included.
+    void blockFolder()
     {
-        QTest::addColumn<bool>("viewerPath");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("boolean") << false << "Failed to set data for 'UseSounds'";
-        QTest::newRow("viewer path") << true << "Failed to set data for 'ViewerPath'";
-    }
-    void refusedWriteRaises()
-    {
-        QFETCH(bool, viewerPath);
-        QFETCH(QString, expected);
-        // A regular file where the folder should be stops every user, root included.
         QFile blocker(inRow(QStringLiteral("Orvantic")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+    }
+    QString told(const QString &text) const { return text.arg(iniPath()); }
+
+    void refusedWriteKeepsTheValuesAndTellsOnce_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("folder is a file") << "folder";
+        QTest::newRow("read-only file") << "read-only";
+    }
+    void refusedWriteKeepsTheValuesAndTellsOnce()
+    {
+        QFETCH(QString, blocker);
+        if (blocker == "folder") {
+            blockFolder();
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root writes read-only files anyway");
+            SettingsStore(iniPath()).write(Settings::UseFade, true);
+            QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+        }
+        const QByteArray before = QFile::exists(iniPath()) ? readAll(iniPath()) : QByteArray();
+        MessageBoxes::Recorder boxes;
         SettingsStore store(iniPath());
-        QCOMPARE(store.readBool(QStringLiteral("UseSounds"), true), true);
-        verifyThrows(
-            [&] {
-                if (viewerPath)
-                    store.recordViewerPath(QStringLiteral("/opt/cardrel/cardrel"));
-                else
-                    store.write(Settings::UseSounds, false);
-            },
-            expected.toUtf8().constData());
+        store.write({ { Settings::UseFade, false }, { Settings::CopyPassword, true }, { Settings::NoReminder, true } });
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().kind, MessageBoxes::Kind::ErrorKind);
+        QCOMPARE(boxes.shown().first().text, told(SettingsStore::NotSavedText));
+        QCOMPARE(store.read(Settings::UseFade), false);
+        QCOMPARE(store.read(Settings::CopyPassword), true);
+        QCOMPARE(store.read(Settings::NoReminder), true);
+        QCOMPARE(store.read(Settings::UseSounds), true);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(QFile::exists(iniPath()) ? readAll(iniPath()) : QByteArray(), before);
     }
 
-    void readOnlyStoreRaises()
+    // What the program records by itself is told about once a run; each choice of the user again.
+    void eachChoiceIsToldTheViewerPathOnce()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes read-only files anyway");
+        blockFolder();
+        MessageBoxes::Recorder boxes;
         SettingsStore store(iniPath());
-        store.write(Settings::UseFade, true);
-        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
-        verifyThrows([&] { store.write(Settings::UseFade, false); }, "Failed to set data for 'UseFade'");
-        QCOMPARE(store.read(Settings::UseFade), true);
+        store.recordViewerPath(QStringLiteral("/opt/cardrel/cardrel"));
+        store.recordViewerPath(QStringLiteral("/usr/bin/cardrel"));
+        QCOMPARE(boxes.shown().size(), 1);
+        store.write(Settings::UseSounds, false);
+        store.writeBool(SettingsStore::ReminderKey, QStringLiteral("NoReminder"), true);
+        QCOMPARE(boxes.shown().size(), 3);
+        for (const MessageBoxes::Shown &box : boxes.shown())
+            QCOMPARE(box.text, told(SettingsStore::NotSavedText));
+        QCOMPARE(store.read(Settings::UseSounds), false);
+        QCOMPARE(store.read(Settings::NoReminder), true);
+    }
+
+    void keptValuesReachTheFileOnceItTakesWrites()
+    {
+        blockFolder();
+        MessageBoxes::Recorder boxes;
+        SettingsStore store(iniPath());
+        store.write(Settings::UseLockout, false);
+        QVERIFY(QFile::remove(inRow(QStringLiteral("Orvantic"))));
+        store.write(Settings::CopyPassword, true);
+        QCOMPARE(boxes.shown().size(), 1);
+        const SettingsStore fresh(iniPath());
+        QCOMPARE(fresh.read(Settings::UseLockout), false);
+        QCOMPARE(fresh.read(Settings::CopyPassword), true);
+    }
+
+    // A folder in the file's place cannot be read, by root neither; what the user had there stays.
+    void unreadableFileReadsDefaultsAndIsToldOnce()
+    {
+        QVERIFY(QDir().mkpath(iniPath()));
+        MessageBoxes::Recorder boxes;
+        SettingsStore store(iniPath());
+        for (const BoolSetting &setting : Settings::All)
+            QCOMPARE(store.read(setting), setting.defaultValue);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().text, told(SettingsStore::NotReadText));
+        store.recordViewerPath(QStringLiteral("/opt/cardrel/cardrel"));
+        QCOMPARE(boxes.shown().size(), 1);
+        store.write(Settings::UseFade, false);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().last().text, told(SettingsStore::NotSavedText));
+        QCOMPARE(store.read(Settings::UseFade), false);
+        QVERIFY(QFileInfo(iniPath()).isDir());
     }
 
     void brokenFileReadsDefaultsAndIsRewritten()
