@@ -116,6 +116,15 @@ int numberOption(const QCommandLineParser &parser, const QString &option, int fa
     return number;
 }
 
+// A text the shell gave in another encoding would reach the file with stand-ins for its letters.
+// The text itself is not told: it may be a password.
+std::string utf8Text(const QString &text, const QString &what)
+{
+    if (RawArgument::holdsInvalidBytes(text))
+        throw usageError(QStringLiteral("The %1 is not valid UTF-8 text; nothing was written.").arg(what));
+    return text.toStdString();
+}
+
 Invocation::Given textsGiven(const QCommandLineParser &parser)
 {
     return { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
@@ -149,7 +158,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     if (verb.command == Command::Search) {
         if (positional[2].isEmpty())
             throw usageError(QStringLiteral("search needs a TEXT to look for."));
-        invocation.text = positional[2].toStdString();
+        invocation.text = utf8Text(positional[2], QStringLiteral("search TEXT"));
     }
     invocation.whole = parser.isSet("whole");
     invocation.caseSensitive = parser.isSet("case-sensitive");
@@ -159,10 +168,10 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     if (verb.command == Command::Import)
         invocation.csv = RawArgument::encode(positional[2]);
     invocation.dryRun = parser.isSet("dry-run");
-    invocation.name = parser.value("name").toStdString();
-    invocation.login = parser.value("login").toStdString();
-    invocation.password = parser.value("password").toStdString();
-    invocation.notes = parser.value("notes").toStdString();
+    invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
+    invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));
+    invocation.password = utf8Text(parser.value("password"), QStringLiteral("--password text"));
+    invocation.notes = utf8Text(parser.value("notes"), QStringLiteral("--notes text"));
     return invocation;
 }
 

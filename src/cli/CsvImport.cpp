@@ -6,9 +6,6 @@
 #include "cli/ToolError.h"
 #include "core/RecordTable.h"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
-
 #include <algorithm>
 
 #include <cerrno>
@@ -21,13 +18,6 @@ namespace cardrel::cli {
 namespace {
 
 const std::string NothingImported = " Nothing was imported.";
-
-bool isUtf8(std::string_view text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    return !decoder.hasError();
-}
 
 std::string quotedList(const std::vector<std::string> &names)
 {
@@ -156,21 +146,22 @@ void CsvImport::add(int line, const ImportedRecord &record)
     m_rows.push_back({ line,
         { fileText(record.name, "name", PasswordRecord::MaxName, line),
             fileText(record.login, "login", PasswordRecord::MaxLogin, line),
-            fileText(record.password, "password", PasswordRecord::MaxPassword, line),
+            fileText(record.password, "password", PasswordRecord::MaxPassword, line, &FileText::secretToFile),
             fileText(record.notes, "notes", PasswordRecord::MaxNotes, line) } });
 }
 
-std::string CsvImport::fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line) const
+std::string CsvImport::fileText(
+    const ImportedText &text, const char *field, std::size_t maxLength, int line, FileText::Converter toFile) const
 {
     const std::string what = std::string(field) + " field on line " + std::to_string(line) + " of " + m_source
         + " (column" + (text.columns.size() == 1 ? " " : "s ") + quotedList(text.columns) + ')';
-    if (!isUtf8(text.text))
+    if (!FileText::isUtf8(text.text))
         throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first." + NothingImported);
     // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
     if (text.text.find('\0') != std::string::npos)
         throw ToolError("The " + what + " holds a NUL character, which a data file cannot keep." + NothingImported);
     try {
-        return FileText::toFile(text.text, what, maxLength);
+        return toFile(text.text, what, maxLength);
     } catch (const ToolError &error) {
         throw ToolError(error.what() + NothingImported);
     }

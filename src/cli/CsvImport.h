@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CsvReader.h"
+#include "cli/FileText.h"
 #include "core/PasswordRecord.h"
 
 #include <optional>
@@ -43,7 +44,8 @@ private:
     explicit CsvImport(std::string source);
     std::optional<CsvRow> nextRow(CsvReader &reader, const std::vector<std::string> &header) const;
     void add(int line, const ImportedRecord &record);
-    std::string fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line) const;
+    std::string fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line,
+        FileText::Converter toFile = &FileText::toFile) const;
 
     std::string m_source;
     std::vector<Row> m_rows;

@@ -29,7 +29,7 @@ RecordFields fileRecord(const Invocation &invocation)
 {
     return { FileText::toFile(invocation.name, "--name text", PasswordRecord::MaxName),
         FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin),
-        FileText::toFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
+        FileText::secretToFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
         FileText::toFile(invocation.notes, "--notes text", PasswordRecord::MaxNotes) };
 }
 

@@ -132,6 +132,13 @@ void VaultFile::save()
 {
     if (!SaveListToFile(*m_vault, m_records))
         throw ToolError(writeFailure(m_vault->dataFilePath, m_vault->table.lastWriteError()));
+    // The save leaves blank records out, so the numbers told after it are those of the file.
+    WorkingList saved;
+    for (int i = 0; i < m_records.count(); ++i) {
+        if (i == 0 || !m_records.item(i).isBlank())
+            saved.append(m_records.item(i));
+    }
+    m_records = std::move(saved);
 }
 
 } // namespace cardrel::cli

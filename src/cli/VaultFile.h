@@ -54,7 +54,8 @@ public:
     void setPassword(const std::string &password);
     // A verifier of this password in the header record, in place of one that no longer matches.
     void resetVerifier(const std::string &password);
-    // Throws ToolError when the file could not be written; it is then left as it was.
+    // Throws ToolError when the file could not be written; it is then left as it was. Records left
+    // wholly blank are not saved, and are gone from records() afterwards as from the file.
     void save();
 
 private:

@@ -75,16 +75,21 @@ void FillListFromTable(const RecordTable &table, WorkingList &list)
     list.clear();
     for (int i = 0; i < table.recordCount(); ++i) {
         RecordFields record = table.getRecord(i);
-        if (record != RecordFields {})
+        if (!record.isBlank())
             list.append(std::move(record));
     }
 }
 
 bool SaveListToFile(Vault &vault, const WorkingList &list)
 {
-    for (int i = 0; i < list.count(); ++i)
-        vault.table.setRecord(i, list.item(i));
-    return vault.table.saveDataFile(vault.dataFilePath, list.count() - 1, vault.cipher);
+    // A wholly blank record holds nothing typed (the window starts with one on an empty file);
+    // saved, it would take a record number that the tool shows and the next load takes away.
+    int saved = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        if (i == 0 || !list.item(i).isBlank())
+            vault.table.setRecord(saved++, list.item(i));
+    }
+    return vault.table.saveDataFile(vault.dataFilePath, saved - 1, vault.cipher);
 }
 
 } // namespace cardrel

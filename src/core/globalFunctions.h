@@ -39,8 +39,9 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
 // Empties the list, then appends every record the last load read, in file order. A wholly blank
 // record is left out; one that holds any text is kept, whether or not it has a name.
 void FillListFromTable(const RecordTable &table, WorkingList &list);
-// The one way the working list reaches the data file: every item into the table record of the
-// same index, then the whole table saved under the vault's key. False when the file could not be
+// The one way the working list reaches the data file: the header item and every item that holds
+// any text into the table records from 0 on, in order, then those records saved as the whole file
+// under the vault's key; wholly blank items are left out. False when the file could not be
 // written; the previous file and the list are then left as they were.
 bool SaveListToFile(Vault &vault, const WorkingList &list);
 

@@ -526,7 +526,7 @@ private slots:
                                                 << 0 << "";
         QTest::newRow("outside Windows-1252") << "pw"
                                               << "\u2713\n"
-                                              << 1 << "(U+2713)";
+                                              << 1 << "access password holds characters that a Cardrel data file";
     }
     void passwordLines()
     {
@@ -768,6 +768,89 @@ private slots:
         QCOMPARE(run({ "list", name }).exitCode, 0);
         ::unlink(raw.c_str());
         ::unlink((raw + ".lock").c_str());
+    }
+
+    // Texts the shell gave in another encoding (here Latin-1) would be stored with stand-ins.
+    void textsThatAreNotUtf8AreRefused_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("named");
+        const QString latin1 = cardrel::cli::RawArgument::decode("caf\xE9");
+        QTest::newRow("add --name") << QStringList { "add", "--name", latin1 } << "--name text";
+        QTest::newRow("add --login") << QStringList { "add", "--name", "n", "--login", latin1 } << "--login text";
+        QTest::newRow("add --password") << QStringList { "add", "--name", "n", "--password", latin1 }
+                                        << "--password text";
+        QTest::newRow("edit --notes") << QStringList { "edit", "1", "--notes", latin1 } << "--notes text";
+        QTest::newRow("edit --password, the byte alone") << QStringList { "edit", "1", "--password",
+            cardrel::cli::RawArgument::decode("\xE9") } << "--password text";
+        QTest::newRow("search TEXT") << QStringList { "search", latin1 } << "search TEXT";
+    }
+    void textsThatAreNotUtf8AreRefused()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, named);
+        command.insert(1, m_file);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        const Result result = run(command);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.find(named.toStdString() + " is not valid UTF-8") != std::string::npos, result.err.c_str());
+        QVERIFY2(result.err.find("caf") == std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // A message may be seen over a shoulder, logged or pasted into a report.
+    void messagesNeverTellAPassword_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("access password outside Windows-1252") << QStringList { "list" }
+                                                              << QByteArray("s\xE2\x9C\x93"
+                                                                            "cret\n")
+                                                              << "access password holds characters";
+        QTest::newRow("access password not UTF-8") << QStringList { "list" }
+                                                   << QByteArray("s\xE9"
+                                                                 "cret\n")
+                                                   << "access password is not valid UTF-8";
+        QTest::newRow("new access password outside Windows-1252") << QStringList { "create", "--force" }
+                                                                  << QByteArray("s\xE2\x9C\x93"
+                                                                                "cret\n")
+                                                                  << "new access password holds characters";
+        QTest::newRow("record password of add")
+            << QStringList { "add", "--name", "n", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
+            << "--password text holds characters";
+        QTest::newRow("record password of edit")
+            << QStringList { "edit", "1", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
+            << "--password text holds characters";
+    }
+    void messagesNeverTellAPassword()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, told);
+        command.insert(1, m_file);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        const Result result = run(command, input.toStdString());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.find(told.toStdString()) != std::string::npos, result.err.c_str());
+        for (const char *part : { "cret", "2713", "\xE9", "\xE2\x9C\x93", "\xEF\xBF\xBD", "FFFD" })
+            QVERIFY2(result.err.find(part) == std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // Blank records of a file written elsewhere are left out when the tool saves it, and the
+    // number the tool tells is the one the file gives the record.
+    void savesLeaveBlankRecordsOut()
+    {
+        createVault(vaultBytes({ { "a", "", "", "" }, {}, { "b", "", "", "" }, {} }, "pw"));
+        const Result added = run({ "add", m_file, "--name", "c" });
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.out, "Added record 3 to " + m_file.toStdString() + ".\n");
+        const std::vector<cardrel::RecordFields> saved = coreRecords(m_file, "pw");
+        QCOMPARE(saved.size(), std::size_t(4));
+        QCOMPARE(saved.at(3).name, std::string("c"));
     }
 
     // Once the record is saved, a failed report must not read as a failed add: a retrying script
