@@ -53,8 +53,12 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
     const int count = m_vault->table.recordCount();
     if (count == 0)
         throw ToolError(path + " is empty: it holds no header record, so it is no Cardrel data file.");
+    const bool headerOpens = m_vault->table.headerCheck();
+    const auto verifier = headerOpens ? PasswordVerifier::check(m_vault->table.getRecord(0).notes, password)
+                                      : PasswordVerifier::Result::Mismatch;
+    m_passwordVerified = verifier == PasswordVerifier::Result::Match;
     const bool opens
-        = access == Access::ResetVerifier ? m_vault->table.headerCheck() : PasswordOpens(m_vault->table, password);
+        = headerOpens && (access == Access::ResetVerifier || verifier != PasswordVerifier::Result::Mismatch);
     if (!opens)
         throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
     // Every record, blank ones too, so that the tool's record numbers are the file's.

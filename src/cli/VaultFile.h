@@ -37,6 +37,10 @@ public:
     // Writes a new data file holding only the header record. Throws ToolError on failure.
     static void create(const std::string &path, const std::string &password);
 
+    // Whether the header record's check of the whole password matched the password: without it,
+    // a password mistyped after its ninth character opens the file and reads the records garbled.
+    bool passwordVerified() const { return m_passwordVerified; }
+
     // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
     std::vector<RecordFields> userRecords() const;
     std::size_t userRecordCount() const { return static_cast<std::size_t>(m_records.count() - 1); }
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;
     WorkingList m_records;
+    bool m_passwordVerified = false;
 };
 
 } // namespace cardrel::cli

@@ -70,6 +70,20 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
     list.item(0).notes = PasswordVerifier::make(password);
 }
 
+std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count)
+{
+    const std::size_t vouchedFor = std::string_view(RecordTable::HeaderText).size();
+    std::vector<std::string> names;
+    for (const bool telling : { true, false }) {
+        for (int i = 1; i < list.count() && names.size() < count; ++i) {
+            const std::string &name = list.item(i).name;
+            if (!name.empty() && (name.size() > vouchedFor) == telling)
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
 void FillListFromTable(const RecordTable &table, WorkingList &list)
 {
     list.clear();

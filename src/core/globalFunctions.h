@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardrel {
 
@@ -35,6 +36,11 @@ bool PasswordOpens(const RecordTable &table, std::string_view password);
 // From now on the list is saved under `password`, and its header record carries the new verifier.
 // Nothing is written until the next save.
 void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
+
+// Up to `count` record names as the key in use reads them, for the user to judge before the
+// password of a file without a verifier is changed: names longer than the nine characters the
+// header check vouches for first, as only they read wrong under a password mistyped after those.
+std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count = 5);
 
 // Empties the list, then appends every record the last load read, in file order. A wholly blank
 // record is left out; one that holds any text is kept, whether or not it has a name.
