@@ -1,12 +1,15 @@
 #include "access/changeoptions.h"
 #include "ui_changeoptions.h"
 
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
+#include "core/WorkingList.h"
 #include "core/globalFunctions.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/TopLevelHandler.h"
+#include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 
@@ -19,6 +22,11 @@ const QString TOptionsfrm::FirstPrompt = QStringLiteral("Please enter NEW passwo
 const QString TOptionsfrm::SecondPrompt = QStringLiteral("Please re-enter NEW password");
 const QString TOptionsfrm::RefusedText
     = QStringLiteral("Different or Invalid Passwords entered. The password was NOT updated.");
+const QString TOptionsfrm::UncheckedText = QStringLiteral(
+    "Only the first nine characters of the access password can be checked on this data file: a password "
+    "mistyped after them opens it too, and reads the records garbled. A new password would keep them "
+    "garbled for good.\r\n\r\nThe names of the first records, as the password you logged in with reads "
+    "them:\r\n\r\n%1\r\nDo these names look right?");
 
 TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -68,6 +76,8 @@ void TOptionsfrm::BitBtn3Click()
 
 void TOptionsfrm::BitBtn1Click()
 {
+    if (!recordsReadRight())
+        return;
     const std::optional<QString> first
         = MessageBoxes::inputPrompt(PromptTitle, FirstPrompt, QString(), this, MaxPasswordLength);
     if (!first)
@@ -87,6 +97,19 @@ void TOptionsfrm::BitBtn1Click()
     ChangePassword(m_vault, m_list, *key);
     if (!SaveListToFile(m_vault, m_list))
         MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+}
+
+// Where no check of the whole password vouched for the one logged in with, the user judges the
+// names it reads before the records are re-enciphered. Without a name there is nothing to judge.
+bool TOptionsfrm::recordsReadRight()
+{
+    const std::vector<std::string> names = NamesToConfirm(m_list);
+    if (PasswordVerifier::present(m_list.item(0).notes) || names.empty())
+        return true;
+    QString lines;
+    for (const std::string &name : names)
+        lines += QStringLiteral("   ") + AnsiText::toDisplay(name) + QStringLiteral("\r\n");
+    return MessageBoxes::question(PromptTitle, UncheckedText.arg(lines), this);
 }
 
 } // namespace cardrel

@@ -23,6 +23,8 @@ public:
     static const QString FirstPrompt;
     static const QString SecondPrompt;
     static const QString RefusedText;
+    // %1: the names of the first records, one a line.
+    static const QString UncheckedText;
     static constexpr int MaxPasswordLength = 255;
 
     TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent = nullptr);
@@ -36,6 +38,7 @@ protected:
 
 private:
     void FormShow();
+    bool recordsReadRight();
 
     const QScopedPointer<Ui::TOptionsfrm> m_ui;
     SettingsStore &m_settings;

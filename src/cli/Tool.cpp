@@ -152,9 +152,10 @@ void Tool::passwd(const Invocation &invocation)
 
 void Tool::confirmRecordsReadRight(const VaultFile &vault, const Invocation &invocation)
 {
-    // Re-enciphered under a new password, records read garbled stay garbled for good; a file
-    // without records has nothing to lose.
-    if (invocation.yes || vault.passwordVerified() || vault.userRecordCount() == 0)
+    // Re-enciphered under a new password, records read garbled stay garbled for good. Without a
+    // name there is nothing to judge.
+    const std::vector<std::string> names = NamesToConfirm(vault.records());
+    if (invocation.yes || vault.passwordVerified() || names.empty())
         return;
     const std::string unchecked = "Only the first nine characters of the access password can be checked on "
         + invocation.file + ": a password mistyped after them opens it too, and reads its records garbled";
@@ -162,10 +163,9 @@ void Tool::confirmRecordsReadRight(const VaultFile &vault, const Invocation &inv
         throw ToolError(unchecked + ". Nothing was changed: run passwd on a terminal to see the names "
             + "of its first records, or give --yes when the password is known to be right.");
     }
-    std::string names;
-    for (const std::string &name : NamesToConfirm(vault.records()))
-        names += "  " + fromWindows1252(name) + '\n';
-    m_console.err() << unchecked << ".\nThe names of its first records, as this password reads them:\n" << names;
+    m_console.err() << unchecked << ".\nThe names of its first records, as this password reads them:\n";
+    for (const std::string &name : names)
+        m_console.err() << "  " << fromWindows1252(name) << '\n';
     const std::optional<std::string> answer = m_console.ask("Do these names look right? [y/N] ");
     if (!answer || (UpperCaseAscii(*answer) != "Y" && UpperCaseAscii(*answer) != "YES"))
         throw ToolError("Nothing was changed, as the names did not look right: type the access password again.");

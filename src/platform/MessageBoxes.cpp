@@ -40,6 +40,11 @@ void MessageBoxes::Recorder::queueInput(std::optional<QString> answer)
     m_inputs.append(std::move(answer));
 }
 
+void MessageBoxes::Recorder::queueAnswer(bool yes)
+{
+    m_answers.append(yes);
+}
+
 void MessageBoxes::errorBox(const QString &message, QWidget *parent)
 {
     show(Kind::ErrorBox, ErrorTitle, QStringLiteral("Error: ") + message, parent);
@@ -53,6 +58,17 @@ void MessageBoxes::errorKind(const QString &text, QWidget *parent)
 void MessageBoxes::plain(const QString &text, QWidget *parent)
 {
     show(Kind::Plain, programTitle(), text, parent);
+}
+
+bool MessageBoxes::question(const QString &title, const QString &text, QWidget *parent)
+{
+    if (s_recorder) {
+        s_recorder->m_shown.append({ Kind::Question, title, text });
+        return !s_recorder->m_answers.isEmpty() && s_recorder->m_answers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> MessageBoxes::inputPrompt(

@@ -13,7 +13,7 @@ namespace cardrel {
 // them without showing anything.
 class MessageBoxes {
 public:
-    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt };
+    enum class Kind { ErrorBox, ErrorKind, Plain, InputPrompt, Question };
 
     // "Error: " + message, title "Error", error icon, OK.
     static void errorBox(const QString &message, QWidget *parent = nullptr);
@@ -25,6 +25,9 @@ public:
     static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
         QWidget *parent = nullptr, int maxLength = 32767);
 
+    // Yes and No, No the default; true for Yes.
+    static bool question(const QString &title, const QString &text, QWidget *parent = nullptr);
+
     struct Shown {
         Kind kind;
         QString title;
@@ -32,8 +35,9 @@ public:
     };
 
     // While a Recorder lives, boxes are recorded instead of shown and prompts take the queued
-    // answers (cancelled when none is left). A prompt is recorded with its label as the text.
-    // Recorders nest: the innermost one records, and the one before it takes over again when it ends.
+    // answers (cancelled when none is left), questions the queued yes or no (no when none is left). A prompt is
+    // recorded with its label as the text. Recorders nest: the innermost one records, and the one before it takes over
+    // again when it ends.
     class Recorder {
     public:
         Recorder();
@@ -42,6 +46,7 @@ public:
         Recorder &operator=(const Recorder &) = delete;
 
         void queueInput(std::optional<QString> answer);
+        void queueAnswer(bool yes);
         const QList<Shown> &shown() const { return m_shown; }
         void clear() { m_shown.clear(); }
 
@@ -49,6 +54,7 @@ public:
         friend class MessageBoxes;
         QList<Shown> m_shown;
         QList<std::optional<QString>> m_inputs;
+        QList<bool> m_answers;
         Recorder *m_previous;
     };
 

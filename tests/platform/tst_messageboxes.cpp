@@ -109,6 +109,56 @@ private slots:
         }
     }
 
+    void questionsTakeQueuedAnswersAndDefaultToNo()
+    {
+        MessageBoxes::Recorder recorder;
+        recorder.queueAnswer(true);
+        recorder.queueAnswer(false);
+        const QString title = QStringLiteral("Change Password");
+        const QString text = QStringLiteral("Do these names look right?");
+        QCOMPARE(MessageBoxes::question(title, text), true);
+        QCOMPARE(MessageBoxes::question(title, text), false);
+        QCOMPARE(MessageBoxes::question(title, text), false);
+        QCOMPARE(recorder.shown().size(), 3);
+        for (const MessageBoxes::Shown &question : recorder.shown()) {
+            QCOMPARE(question.kind, MessageBoxes::Kind::Question);
+            QCOMPARE(question.title, title);
+            QCOMPARE(question.text, text);
+        }
+    }
+
+    void realQuestion_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+        QTest::newRow("Enter takes the default") << -1 << false;
+    }
+    void realQuestion()
+    {
+        QFETCH(int, pressed);
+        QFETCH(bool, expected);
+        QList<QAbstractButton *> buttons;
+        QString seenText;
+        whenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            buttons = box->buttons();
+            seenText = box->text();
+            if (pressed < 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(QMessageBox::StandardButton(pressed))->click();
+        });
+        QCOMPARE(MessageBoxes::question(QStringLiteral("Change Password"), QStringLiteral("Right?")), expected);
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(seenText, QStringLiteral("Right?"));
+    }
+
     void innermostRecorderRecords()
     {
         MessageBoxes::Recorder outer;
