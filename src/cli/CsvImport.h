@@ -25,10 +25,10 @@ public:
     };
 
     // Reads the CSV file at `path`, up to the first row past the most records a data file keeps.
-    // Throws ToolError when the file is larger than any CSV that fits a data file can be (before it
-    // is read whole) and, naming the line and the field, when the file cannot be read or is no CSV, its header names no
-    // column a record has a place for, or a text is not UTF-8, holds characters Windows-1252 has not, or is too long
-    // for its field.
+    // Throws ToolError when the file is larger than any CSV that fits a data file (told before it is
+    // read whole) and, naming the line and the field, when the file cannot be read or is no CSV, its
+    // header names no column a record has a place for, or a text is not UTF-8, holds characters
+    // Windows-1252 has not, or is too long for its field.
     static CsvImport read(const std::string &path);
     // The same for a text already read; `source` names it in messages.
     static CsvImport parse(std::string_view text, const std::string &source);
