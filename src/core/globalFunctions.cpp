@@ -13,6 +13,8 @@ namespace cardrel {
 namespace {
 
 constexpr std::string_view UrlPrefixes[] = { "HTTP://", "FTP://", "HTTPS://", "WWW." };
+// "…" in Windows-1252.
+constexpr char Ellipsis = '\x85';
 
 } // namespace
 
@@ -73,12 +75,18 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
 std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count)
 {
     const std::size_t vouchedFor = std::string_view(RecordTable::HeaderText).size();
+    constexpr std::size_t ShownLength = 60;
     std::vector<std::string> names;
     for (const bool telling : { true, false }) {
         for (int i = 1; i < list.count() && names.size() < count; ++i) {
             const std::string &name = list.item(i).name;
-            if (!name.empty() && (name.size() > vouchedFor) == telling)
-                names.push_back(name);
+            if (name.empty() || (name.size() > vouchedFor) != telling)
+                continue;
+            // One line each: a name read garbled may hold line breaks.
+            std::string shown = name.substr(0, ShownLength);
+            std::replace_if(
+                shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            names.push_back(name.size() > ShownLength ? shown + Ellipsis : shown);
         }
     }
     return names;
