@@ -75,7 +75,7 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
 std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count)
 {
     const std::size_t vouchedFor = std::string_view(RecordTable::HeaderText).size();
-    constexpr std::size_t ShownLength = 60;
+    constexpr std::size_t ShownLength = 40;
     std::vector<std::string> names;
     for (const bool telling : { true, false }) {
         for (int i = 1; i < list.count() && names.size() < count; ++i) {

@@ -40,7 +40,7 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
 // Up to `count` record names as the key in use reads them, for the user to judge before the
 // password of a file without a verifier is changed: names longer than the nine characters the
 // header check vouches for first, as only they read wrong under a password mistyped after those.
-// Each on one line: line breaks read as blanks, and a name past 60 characters is cut, "…" after it.
+// Each on one line: line breaks read as blanks, and a name past 40 characters is cut, "…" after it.
 std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count = 5);
 
 // Empties the list, then appends every record the last load read, in file order. A wholly blank

@@ -81,9 +81,9 @@ private slots:
         QTest::newRow("five at most") << QStringList {
             "a long name 1", "a long name 2", "a long name 3", "a long name 4", "a long name 5", "a long name 6"
         } << QStringList { "a long name 1", "a long name 2", "a long name 3", "a long name 4", "a long name 5" };
-        QTest::newRow("one line each, cut after 60 characters")
-            << QStringList { "two\r\nlines read garbled", QString(61, u'x'), QString(60, u'y') }
-            << QStringList { "two  lines read garbled", QString(60, u'x') + QChar(0x85), QString(60, u'y') };
+        QTest::newRow("one line each, cut after 40 characters")
+            << QStringList { "two\r\nlines read garbled", QString(41, u'x'), QString(40, u'y') }
+            << QStringList { "two  lines read garbled", QString(40, u'x') + QChar(0x85), QString(40, u'y') };
         QTest::newRow("no names") << QStringList { "", "" } << QStringList();
     }
     void namesToConfirm()
