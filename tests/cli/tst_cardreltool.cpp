@@ -824,8 +824,8 @@ private slots:
             return;
         // The names as the typed password reads them: the long one first, as the short ones read
         // right under any password that passes the header check.
-        const std::string name = fixtureRecords()[0].toObject()["name"].toString().toStdString();
-        QCOMPARE(result.err.find("  " + name + "\n") != std::string::npos, input.startsWith(FixturePassword));
+        const std::string name = fixtureRecords()[0].toObject()["name"].toString().left(40).toStdString();
+        QCOMPARE(result.err.find("  " + name + "\u2026\n") != std::string::npos, input.startsWith(FixturePassword));
         QVERIFY2(result.err.find("Do these names look right? [y/N] ") != std::string::npos, result.err.c_str());
     }
 

@@ -222,7 +222,8 @@ private slots:
         QVERIFY(terminal.type(password));
         QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Do these names look right? [y/N] "), 30000);
         QVERIFY(terminal.echoes());
-        const QByteArray name = "  https://www.example.com/login?next=\"home\"\n";
+        // Its first 40 characters: a longer name is cut.
+        const QByteArray name = "  https://www.example.com/login?next=\"home\xE2\x80\xA6\n";
         QCOMPARE(err.contains(name), answer == "y\n");
         QVERIFY(terminal.type(answer));
         if (answer == "y\n") {
