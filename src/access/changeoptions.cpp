@@ -1,13 +1,16 @@
 #include "access/changeoptions.h"
 #include "ui_changeoptions.h"
 
+#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
+#include "core/WorkingList.h"
 #include "core/globalFunctions.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/TopLevelHandler.h"
 #include "formsupport/WaitCursor.h"
+#include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 
@@ -24,6 +27,11 @@ const QString TOptionsfrm::UnsealQuestion = QStringLiteral(
     "program that cannot read sealed files.");
 const QString TOptionsfrm::RefusedText
     = QStringLiteral("Different or Invalid Passwords entered. The password was NOT updated.");
+const QString TOptionsfrm::UncheckedText = QStringLiteral(
+    "Only the first nine characters of the access password can be checked on this data file: a password "
+    "mistyped after them opens it too, and reads the records garbled. A new password would keep them "
+    "garbled for good.\r\n\r\nThe names of the first records, as the password you logged in with reads "
+    "them:\r\n\r\n%1\r\nDo these names look right?");
 
 TOptionsfrm::TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -66,7 +74,8 @@ void TOptionsfrm::FormShow()
 void TOptionsfrm::BitBtn3Click()
 {
     const bool sealed = m_ui->sealBox->isChecked();
-    if (sealed == m_vault.table.isSealed() || (!sealed && !MessageBoxes::question(UnsealQuestion, this))) {
+    if (sealed == m_vault.table.isSealed()
+        || (!sealed && !MessageBoxes::question(windowTitle(), UnsealQuestion, this))) {
         m_ui->sealBox->setChecked(m_vault.table.isSealed());
     } else {
         changeSealing(sealed);
@@ -92,6 +101,8 @@ void TOptionsfrm::changeSealing(bool sealed)
 
 void TOptionsfrm::BitBtn1Click()
 {
+    if (!recordsReadRight())
+        return;
     const std::optional<QString> first
         = MessageBoxes::passwordPrompt(PromptTitle, FirstPrompt, this, MaxPasswordLength);
     if (!first)
@@ -111,6 +122,19 @@ void TOptionsfrm::BitBtn1Click()
     ChangePassword(m_vault, m_list, *key);
     if (!SaveListToFile(m_vault, m_list))
         MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+}
+
+// Where no check of the whole password vouched for the one logged in with, the user judges the
+// names it reads before the records are re-enciphered. Without a name there is nothing to judge.
+bool TOptionsfrm::recordsReadRight()
+{
+    const std::vector<std::string> names = NamesToConfirm(m_list);
+    if (PasswordVerifier::present(m_list.item(0).notes) || names.empty())
+        return true;
+    QString lines;
+    for (const std::string &name : names)
+        lines += QStringLiteral("   ") + AnsiText::toDisplay(name) + QStringLiteral("\r\n");
+    return MessageBoxes::question(PromptTitle, UncheckedText.arg(lines), this);
 }
 
 } // namespace cardrel

@@ -26,6 +26,8 @@ public:
     static const QString SecondPrompt;
     static const QString RefusedText;
     static const QString UnsealQuestion;
+    // %1: the names of the first records, one a line.
+    static const QString UncheckedText;
     static constexpr int MaxPasswordLength = 255;
 
     TOptionsfrm(SettingsStore &settings, Vault &vault, WorkingList &list, QWidget *parent = nullptr);
@@ -40,6 +42,7 @@ protected:
 private:
     void FormShow();
     void changeSealing(bool sealed);
+    bool recordsReadRight();
 
     const QScopedPointer<Ui::TOptionsfrm> m_ui;
     SettingsStore &m_settings;

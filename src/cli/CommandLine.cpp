@@ -25,16 +25,16 @@ struct Verb {
 };
 
 const QStringList TextOptions = { "name", "login", "password", "notes" };
-const QStringList AllOptions
-    = QStringList { "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run" }
-    + TextOptions;
+const QStringList AllOptions = QStringList {
+    "json", "force", "reset-verifier", "yes", "whole", "case-sensitive", "length", "timeout", "dry-run"
+} + TextOptions;
 
 const std::array<Verb, 12> Verbs = { {
     { "create", Command::Create, "FILE", { "force" } },
     { "list", Command::List, "FILE", { "json" } },
     { "show", Command::Show, "FILE INDEX", {} },
     { "add", Command::Add, "FILE", TextOptions },
-    { "passwd", Command::Passwd, "FILE", { "reset-verifier" } },
+    { "passwd", Command::Passwd, "FILE", { "reset-verifier", "yes" } },
     { "export", Command::Export, "FILE", {} },
     { "edit", Command::Edit, "FILE INDEX", TextOptions },
     { "rm", Command::Remove, "FILE INDEX", {} },
@@ -63,6 +63,7 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({ "json", "List as a JSON array." });
     parser.addOption({ "force", "Replace an existing file." });
     parser.addOption({ "reset-verifier", "Make the stored check of the whole password match this password." });
+    parser.addOption({ "yes", "Take the access password as right without asking." });
     for (const QString &option : TextOptions)
         parser.addOption({ option, "The record's " + option + '.', "TEXT" });
     parser.addOption({ "whole", "Match whole names and logins only." });
@@ -116,6 +117,15 @@ int numberOption(const QCommandLineParser &parser, const QString &option, int fa
     return number;
 }
 
+// A text the shell gave in another encoding would reach the file with stand-ins for its letters.
+// The text itself is not told: it may be a password.
+std::string utf8Text(const QString &text, const QString &what)
+{
+    if (RawArgument::holdsInvalidBytes(text))
+        throw usageError(QStringLiteral("The %1 is not valid UTF-8 text; nothing was written.").arg(what));
+    return text.toStdString();
+}
+
 Invocation::Given textsGiven(const QCommandLineParser &parser)
 {
     return { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
@@ -134,6 +144,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     invocation.json = parser.isSet("json");
     invocation.force = parser.isSet("force");
     invocation.resetVerifier = parser.isSet("reset-verifier");
+    invocation.yes = parser.isSet("yes");
     if (arguments.size() > 1 && arguments[1] == "INDEX")
         invocation.index = recordIndex(positional[2]);
     if (verb.command == Command::Add && parser.value("name").isEmpty())
@@ -149,7 +160,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     if (verb.command == Command::Search) {
         if (positional[2].isEmpty())
             throw usageError(QStringLiteral("search needs a TEXT to look for."));
-        invocation.text = positional[2].toStdString();
+        invocation.text = utf8Text(positional[2], QStringLiteral("search TEXT"));
     }
     invocation.whole = parser.isSet("whole");
     invocation.caseSensitive = parser.isSet("case-sensitive");
@@ -159,10 +170,10 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     if (verb.command == Command::Import)
         invocation.csv = RawArgument::encode(positional[2]);
     invocation.dryRun = parser.isSet("dry-run");
-    invocation.name = parser.value("name").toStdString();
-    invocation.login = parser.value("login").toStdString();
-    invocation.password = parser.value("password").toStdString();
-    invocation.notes = parser.value("notes").toStdString();
+    invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
+    invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));
+    invocation.password = utf8Text(parser.value("password"), QStringLiteral("--password text"));
+    invocation.notes = utf8Text(parser.value("notes"), QStringLiteral("--notes text"));
     return invocation;
 }
 
@@ -202,11 +213,16 @@ std::string CommandLine::usage()
            "  show FILE INDEX           Print the four fields of one record.\n"
            "  add FILE --name TEXT [--login TEXT] [--password TEXT] [--notes TEXT]\n"
            "                            Add a record at the end of the file.\n"
-           "  passwd FILE               Change the access password.\n"
-           "  passwd FILE --reset-verifier\n"
+           "  passwd FILE [--yes]       Change the access password.\n"
+           "  passwd FILE --reset-verifier [--yes]\n"
            "                            Store a new check of the whole access password, for a\n"
            "                            file whose check no longer matches it (its first nine\n"
            "                            characters must still open the file).\n"
+           "                            On a file with no check of the whole password, both\n"
+           "                            first show the names of its first records as the\n"
+           "                            password reads them and ask whether they look right;\n"
+           "                            --yes skips the question, which only a terminal can\n"
+           "                            answer.\n"
            "  export FILE               Print every record as CSV (name,login,password,notes).\n"
            "  import FILE CSV [--dry-run]\n"
            "                            Add the records of a CSV file exported by KeePassXC,\n"

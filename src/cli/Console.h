@@ -20,6 +20,9 @@ public:
     // of the input. On a terminal the prompt goes to standard error and the typing is not echoed.
     std::optional<std::string> readSecret(const std::string &prompt);
 
+    // The next line, typed with echo after the prompt (on standard error); nothing at the end of the input.
+    std::optional<std::string> ask(const std::string &prompt);
+
 private:
     std::optional<std::string> readLine();
 

@@ -6,9 +6,6 @@
 #include "cli/ToolError.h"
 #include "core/RecordTable.h"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
-
 #include <algorithm>
 
 #include <cerrno>
@@ -22,12 +19,13 @@ namespace {
 
 const std::string NothingImported = " Nothing was imported.";
 
-bool isUtf8(std::string_view text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    return !decoder.hasError();
-}
+// The most bytes a CSV that fits a data file can take: a row for each record it can hold and the
+// header, each of a file character at most three bytes of UTF-8 (a doubled quote is two), every
+// field quoted, and as much again for the columns that are not imported (groups, dates, codes).
+constexpr std::size_t RecordCharacters
+    = PasswordRecord::MaxName + PasswordRecord::MaxLogin + PasswordRecord::MaxPassword + PasswordRecord::MaxNotes;
+constexpr std::size_t LongestRowBytes = 2 * (3 * RecordCharacters + 3 * ImportColumns::KindCount + 2);
+constexpr std::size_t MaxCsvBytes = (RecordTable::MaxUserRecords + 1) * LongestRowBytes;
 
 std::string quotedList(const std::vector<std::string> &names)
 {
@@ -56,6 +54,8 @@ std::string plural(std::size_t count, const std::string &word)
     return std::to_string(count) + ' ' + word + (count == 1 ? "" : "s");
 }
 
+// The whole file, refused once it proves longer than any CSV that fits a data file: a huge file
+// is never held in memory.
 std::string readWhole(const std::string &path)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -64,10 +64,15 @@ std::string readWhole(const std::string &path)
     std::string text;
     char buffer[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while (text.size() <= MaxCsvBytes && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         text.append(buffer, got);
     if (std::ferror(file.get()))
         throw ToolError(path + ": " + std::strerror(errno) + '.' + NothingImported);
+    if (text.size() > MaxCsvBytes) {
+        throw ToolError(path + " is larger than " + std::to_string(MaxCsvBytes) + " bytes, more than "
+            + std::to_string(RecordTable::MaxUserRecords)
+            + " records of the longest texts a data file keeps take as CSV." + NothingImported);
+    }
     return text;
 }
 
@@ -104,6 +109,9 @@ CsvImport CsvImport::parse(std::string_view text, const std::string &source)
                 + " fields, but the header names only " + std::to_string(width) + " columns." + NothingImported);
         }
         csv.add(row->line, columns.record(row->fields));
+        // No data file takes more; the first row past them is all requireRoom needs to name.
+        if (csv.m_rows.size() > static_cast<std::size_t>(RecordTable::MaxUserRecords))
+            break;
     }
     return csv;
 }
@@ -156,21 +164,22 @@ void CsvImport::add(int line, const ImportedRecord &record)
     m_rows.push_back({ line,
         { fileText(record.name, "name", PasswordRecord::MaxName, line),
             fileText(record.login, "login", PasswordRecord::MaxLogin, line),
-            fileText(record.password, "password", PasswordRecord::MaxPassword, line),
+            fileText(record.password, "password", PasswordRecord::MaxPassword, line, &FileText::secretToFile),
             fileText(record.notes, "notes", PasswordRecord::MaxNotes, line) } });
 }
 
-std::string CsvImport::fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line) const
+std::string CsvImport::fileText(
+    const ImportedText &text, const char *field, std::size_t maxLength, int line, FileText::Converter toFile) const
 {
     const std::string what = std::string(field) + " field on line " + std::to_string(line) + " of " + m_source
         + " (column" + (text.columns.size() == 1 ? " " : "s ") + quotedList(text.columns) + ')';
-    if (!isUtf8(text.text))
+    if (!FileText::isUtf8(text.text))
         throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first." + NothingImported);
     // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
     if (text.text.find('\0') != std::string::npos)
         throw ToolError("The " + what + " holds a NUL character, which a data file cannot keep." + NothingImported);
     try {
-        return FileText::toFile(text.text, what, maxLength);
+        return toFile(text.text, what, maxLength);
     } catch (const ToolError &error) {
         throw ToolError(error.what() + NothingImported);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CsvReader.h"
+#include "cli/FileText.h"
 #include "core/PasswordRecord.h"
 
 #include <optional>
@@ -23,9 +24,11 @@ public:
         RecordFields record;
     };
 
-    // Reads the CSV file at `path`. Throws ToolError, naming the line and the field, when the file
-    // cannot be read or is no CSV, its header names no column a record has a place for, or a text
-    // is not UTF-8, holds characters Windows-1252 has not, or is too long for its field.
+    // Reads the CSV file at `path`, up to the first row past the most records a data file keeps.
+    // Throws ToolError when the file is larger than any CSV that fits a data file (told before it is
+    // read whole) and, naming the line and the field, when the file cannot be read or is no CSV, its
+    // header names no column a record has a place for, or a text is not UTF-8, holds characters
+    // Windows-1252 has not, or is too long for its field.
     static CsvImport read(const std::string &path);
     // The same for a text already read; `source` names it in messages.
     static CsvImport parse(std::string_view text, const std::string &source);
@@ -43,7 +46,8 @@ private:
     explicit CsvImport(std::string source);
     std::optional<CsvRow> nextRow(CsvReader &reader, const std::vector<std::string> &header) const;
     void add(int line, const ImportedRecord &record);
-    std::string fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line) const;
+    std::string fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line,
+        FileText::Converter toFile = &FileText::toFile) const;
 
     std::string m_source;
     std::vector<Row> m_rows;

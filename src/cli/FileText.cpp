@@ -3,16 +3,39 @@
 #include "cli/ToolError.h"
 #include "core/Windows1252.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 
 namespace cardrel::cli {
 
 std::string FileText::toFile(std::string_view utf8, std::string_view what, std::size_t maxLength)
 {
+    return convert(utf8, what, maxLength, false);
+}
+
+std::string FileText::secretToFile(std::string_view utf8, std::string_view what, std::size_t maxLength)
+{
+    return convert(utf8, what, maxLength, true);
+}
+
+bool FileText::isUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return !decoder.hasError();
+}
+
+std::string FileText::convert(std::string_view utf8, std::string_view what, std::size_t maxLength, bool secret)
+{
     const std::optional<std::string> bytes = toWindows1252(utf8);
+    if (!bytes && secret && !isUtf8(utf8))
+        throw ToolError("The " + std::string(what) + " is not valid UTF-8 text.");
     if (!bytes) {
-        throw ToolError("The " + std::string(what)
-            + " holds characters that a Cardrel data file cannot keep: " + describe(unencodableCharacters(utf8)) + ".");
+        const std::string which = secret ? " (Western European letters, digits and signs only: Windows-1252)"
+                                         : ": " + describe(unencodableCharacters(utf8));
+        throw ToolError(
+            "The " + std::string(what) + " holds characters that a Cardrel data file cannot keep" + which + ".");
     }
     if (bytes->size() > maxLength) {
         throw ToolError("The " + std::string(what) + " is " + std::to_string(bytes->size())

@@ -14,6 +14,8 @@ struct Invocation {
     bool json = false;
     bool force = false;
     bool resetVerifier = false;
+    // passwd: the access password is known to be right, so its records need not be shown first.
+    bool yes = false;
     std::string name;
     std::string login;
     std::string password;

@@ -31,7 +31,7 @@ std::string PasswordInput::read(const std::string &prompt, const std::string &wh
         throw ToolError("No " + what + " was given: standard input ended.");
     if (typed->empty())
         throw ToolError("The " + what + " must not be empty.");
-    return FileText::toFile(*typed, what);
+    return FileText::secretToFile(*typed, what);
 }
 
 } // namespace cardrel::cli

@@ -1,10 +1,18 @@
 #include "cli/RawArgument.h"
 
+#include <algorithm>
+
 namespace cardrel::cli::RawArgument {
 
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
+
+// Only bytes from 0x80 on can be out of place in UTF-8, so only they are carried.
+bool isCarriedByte(QChar c)
+{
+    return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF;
+}
 
 // The length of the valid UTF-8 sequence at `at`, or 0 when the byte there starts none.
 std::size_t sequenceLength(const std::string &bytes, std::size_t at)
@@ -56,13 +64,18 @@ std::string encode(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             bytes += text.mid(i, 2).toStdString();
             ++i;
-        } else if (c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF) {
+        } else if (isCarriedByte(c)) {
             bytes += static_cast<char>(c.unicode() - EscapeBase);
         } else {
             bytes += QString(c).toStdString();
         }
     }
     return bytes;
+}
+
+bool holdsInvalidBytes(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isCarriedByte);
 }
 
 } // namespace cardrel::cli::RawArgument

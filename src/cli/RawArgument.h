@@ -12,5 +12,7 @@ namespace cardrel::cli::RawArgument {
 QString decode(const std::string &bytes);
 // The bytes the argument was made from.
 std::string encode(const QString &text);
+// Whether decode() carried any byte that was not valid UTF-8: such a text is no text the user meant.
+bool holdsInvalidBytes(const QString &text);
 
 } // namespace cardrel::cli::RawArgument

@@ -12,11 +12,12 @@ namespace cardrel::cli {
 namespace {
 
 // A text the command line gave, checked as add checks it; nothing when the option was not given.
-std::optional<std::string> givenText(bool given, const std::string &text, const char *what, std::size_t maxLength)
+std::optional<std::string> givenText(bool given, const std::string &text, const char *what, std::size_t maxLength,
+    FileText::Converter toFile = &FileText::toFile)
 {
     if (!given)
         return std::nullopt;
-    return FileText::toFile(text, what, maxLength);
+    return toFile(text, what, maxLength);
 }
 
 } // namespace
@@ -29,8 +30,8 @@ void Tool::edit(const Invocation &invocation)
         = givenText(given.name, invocation.name, "--name text", PasswordRecord::MaxName);
     const std::optional<std::string> login
         = givenText(given.login, invocation.login, "--login text", PasswordRecord::MaxLogin);
-    const std::optional<std::string> password
-        = givenText(given.password, invocation.password, "--password text", PasswordRecord::MaxPassword);
+    const std::optional<std::string> password = givenText(
+        given.password, invocation.password, "--password text", PasswordRecord::MaxPassword, &FileText::secretToFile);
     const std::optional<std::string> notes
         = givenText(given.notes, invocation.notes, "--notes text", PasswordRecord::MaxNotes);
 

@@ -34,6 +34,10 @@ private:
     void search(const Invocation &invocation);
     void generate(const Invocation &invocation);
     void clip(const Invocation &invocation);
+    // Before a file's password or its check is changed: where no check of the whole password
+    // vouches for the one typed, the user judges the record names it reads. Throws ToolError,
+    // nothing changed, when they do not look right or nobody can be asked.
+    void confirmRecordsReadRight(const VaultFile &vault, const Invocation &invocation);
     // For a change already saved: a failed report must not read as a failed change, which a
     // script would then make again.
     void reportSaved(const std::string &text, const std::string &change);

@@ -61,8 +61,12 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
     m_vault->cipher.setKey(password);
     load(access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
     const int count = m_vault->table.recordCount();
+    const bool headerOpens = m_vault->table.headerCheck();
+    const auto verifier = headerOpens ? PasswordVerifier::check(m_vault->table.getRecord(0).notes, password)
+                                      : PasswordVerifier::Result::Mismatch;
+    m_passwordVerified = verifier == PasswordVerifier::Result::Match;
     const bool opens
-        = access == Access::ResetVerifier ? m_vault->table.headerCheck() : PasswordOpens(m_vault->table, password);
+        = headerOpens && (access == Access::ResetVerifier || verifier != PasswordVerifier::Result::Mismatch);
     if (!opens)
         throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
     // Every record, blank ones too, so that the tool's record numbers are the file's.
@@ -181,6 +185,13 @@ void VaultFile::save()
 {
     if (!SaveListToFile(*m_vault, m_records))
         throw ToolError(writeFailure(m_path, m_vault->table.lastWriteError()));
+    // The save leaves blank records out, so the numbers told after it are those of the file.
+    WorkingList saved;
+    for (int i = 0; i < m_records.count(); ++i) {
+        if (i == 0 || !m_records.item(i).isBlank())
+            saved.append(m_records.item(i));
+    }
+    m_records = std::move(saved);
 }
 
 } // namespace cardrel::cli

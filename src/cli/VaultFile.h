@@ -43,6 +43,10 @@ public:
     // Writes a new data file holding only the header record. Throws ToolError on failure.
     static void create(const std::string &path, const std::string &password);
 
+    // Whether the header record's check of the whole password matched the password: without it,
+    // a password mistyped after its ninth character opens the file and reads the records garbled.
+    bool passwordVerified() const { return m_passwordVerified; }
+
     // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
     std::vector<RecordFields> userRecords() const;
     std::size_t userRecordCount() const { return static_cast<std::size_t>(m_records.count() - 1); }
@@ -60,7 +64,8 @@ public:
     void setPassword(const std::string &password);
     // A verifier of this password in the header record, in place of one that no longer matches.
     void resetVerifier(const std::string &password);
-    // Throws ToolError when the file could not be written; it is then left as it was.
+    // Throws ToolError when the file could not be written; it is then left as it was. Records left
+    // wholly blank are not saved, and are gone from records() afterwards as from the file.
     void save();
 
 private:
@@ -71,6 +76,7 @@ private:
     // The file as the user named it, for the messages; the vault works on its real path.
     std::string m_path;
     WorkingList m_records;
+    bool m_passwordVerified = false;
 };
 
 } // namespace cardrel::cli

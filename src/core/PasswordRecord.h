@@ -16,6 +16,8 @@ struct RecordFields {
     std::string password;
     std::string notes;
     bool operator==(const RecordFields &) const = default;
+    // No text in any of the four: nothing a user typed.
+    bool isBlank() const { return *this == RecordFields {}; }
 };
 
 // One 1954-byte record exactly as it lies in the data file.

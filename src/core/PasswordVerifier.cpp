@@ -47,9 +47,14 @@ std::string make(std::string_view password)
     return std::string(Tag) + encoded;
 }
 
+bool present(std::string_view headerNotes)
+{
+    return headerNotes.starts_with(Tag);
+}
+
 Result check(std::string_view headerNotes, std::string_view password)
 {
-    if (headerNotes.substr(0, Tag.size()) != Tag)
+    if (!present(headerNotes))
         return Result::None;
     // The tag deciphers right under any key that passes the header check; the rest deciphers right only
     // under the whole password, so a rest that does not even decode is a wrong password too.

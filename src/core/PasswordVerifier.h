@@ -20,5 +20,7 @@ enum class Result {
 // New notes for the header record of a file under this password (random salt).
 std::string make(std::string_view password);
 Result check(std::string_view headerNotes, std::string_view password);
+// Whether the notes carry a verifier at all; a file opened with a password has one that matched.
+bool present(std::string_view headerNotes);
 
 } // namespace cardrel::PasswordVerifier

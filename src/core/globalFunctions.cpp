@@ -13,6 +13,8 @@ namespace cardrel {
 namespace {
 
 constexpr std::string_view UrlPrefixes[] = { "HTTP://", "FTP://", "HTTPS://", "WWW." };
+// "…" in Windows-1252.
+constexpr char Ellipsis = '\x85';
 
 } // namespace
 
@@ -75,21 +77,46 @@ void ChangePassword(Vault &vault, WorkingList &list, std::string_view password)
         vault.table.seal(SealKey::derive(password, SealKey::calibrate()));
 }
 
+std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count)
+{
+    const std::size_t vouchedFor = std::string_view(RecordTable::HeaderText).size();
+    constexpr std::size_t ShownLength = 40;
+    std::vector<std::string> names;
+    for (const bool telling : { true, false }) {
+        for (int i = 1; i < list.count() && names.size() < count; ++i) {
+            const std::string &name = list.item(i).name;
+            if (name.empty() || (name.size() > vouchedFor) != telling)
+                continue;
+            // One line each: a name read garbled may hold line breaks.
+            std::string shown = name.substr(0, ShownLength);
+            std::replace_if(
+                shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            names.push_back(name.size() > ShownLength ? shown + Ellipsis : shown);
+        }
+    }
+    return names;
+}
+
 void FillListFromTable(const RecordTable &table, WorkingList &list)
 {
     list.clear();
     for (int i = 0; i < table.recordCount(); ++i) {
         RecordFields record = table.getRecord(i);
-        if (record != RecordFields {})
+        if (!record.isBlank())
             list.append(std::move(record));
     }
 }
 
 bool SaveListToFile(Vault &vault, const WorkingList &list)
 {
-    for (int i = 0; i < list.count(); ++i)
-        vault.table.setRecord(i, list.item(i));
-    return vault.table.saveDataFile(vault.dataFilePath, list.count() - 1, vault.cipher);
+    // A wholly blank record holds nothing typed (the window starts with one on an empty file);
+    // saved, it would take a record number that the tool shows and the next load takes away.
+    int saved = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        if (i == 0 || !list.item(i).isBlank())
+            vault.table.setRecord(saved++, list.item(i));
+    }
+    return vault.table.saveDataFile(vault.dataFilePath, saved - 1, vault.cipher);
 }
 
 } // namespace cardrel

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardrel {
 
@@ -37,11 +38,18 @@ bool PasswordOpens(const RecordTable &table, std::string_view password);
 // the next save.
 void ChangePassword(Vault &vault, WorkingList &list, std::string_view password);
 
+// Up to `count` record names as the key in use reads them, for the user to judge before the
+// password of a file without a verifier is changed: names longer than the nine characters the
+// header check vouches for first, as only they read wrong under a password mistyped after those.
+// Each on one line: line breaks read as blanks, and a name past 40 characters is cut, "…" after it.
+std::vector<std::string> NamesToConfirm(const WorkingList &list, std::size_t count = 5);
+
 // Empties the list, then appends every record the last load read, in file order. A wholly blank
 // record is left out; one that holds any text is kept, whether or not it has a name.
 void FillListFromTable(const RecordTable &table, WorkingList &list);
-// The one way the working list reaches the data file: every item into the table record of the
-// same index, then the whole table saved under the vault's key. False when the file could not be
+// The one way the working list reaches the data file: the header item and every item that holds
+// any text into the table records from 0 on, in order, then those records saved as the whole file
+// under the vault's key; wholly blank items are left out. False when the file could not be
 // written; the previous file and the list are then left as they were.
 bool SaveListToFile(Vault &vault, const WorkingList &list);
 

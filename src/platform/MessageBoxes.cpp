@@ -73,13 +73,13 @@ void MessageBoxes::plain(const QString &text, QWidget *parent)
     show(Kind::Plain, programTitle(), text, parent);
 }
 
-bool MessageBoxes::question(const QString &text, QWidget *parent)
+bool MessageBoxes::question(const QString &title, const QString &text, QWidget *parent)
 {
     if (s_recorder) {
-        s_recorder->m_shown.append({ Kind::Question, programTitle(), text });
+        s_recorder->m_shown.append({ Kind::Question, title, text });
         return !s_recorder->m_answers.isEmpty() && s_recorder->m_answers.takeFirst();
     }
-    QMessageBox box(QMessageBox::Question, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

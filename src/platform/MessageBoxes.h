@@ -21,15 +21,15 @@ public:
     static void errorKind(const QString &text, QWidget *parent = nullptr);
     // Title "Orvantic Cardrel", no icon, OK.
     static void plain(const QString &text, QWidget *parent = nullptr);
-    // Title "Orvantic Cardrel", a question icon, "&Yes" and "&No" with "&No" the default: whether
-    // the user answered yes.
-    static bool question(const QString &text, QWidget *parent = nullptr);
     // A line of text, shown in clear and at most maxLength characters long, or nothing when cancelled.
     static std::optional<QString> inputPrompt(const QString &title, const QString &label, const QString &value,
         QWidget *parent = nullptr, int maxLength = 32767);
     // The same, empty at first, with what is typed masked.
     static std::optional<QString> passwordPrompt(
         const QString &title, const QString &label, QWidget *parent = nullptr, int maxLength = 32767);
+
+    // Yes and No, No the default; true for Yes.
+    static bool question(const QString &title, const QString &text, QWidget *parent = nullptr);
 
     struct Shown {
         Kind kind;
@@ -38,9 +38,9 @@ public:
     };
 
     // While a Recorder lives, boxes are recorded instead of shown and prompts take the queued
-    // answers (cancelled when none is left); questions take the queued answers (no when none is
-    // left). A prompt is recorded with its label as the text.
-    // Recorders nest: the innermost one records, and the one before it takes over again when it ends.
+    // answers (cancelled when none is left), questions the queued yes or no (no when none is left). A prompt is
+    // recorded with its label as the text. Recorders nest: the innermost one records, and the one before it takes over
+    // again when it ends.
     class Recorder {
     public:
         Recorder();

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
@@ -109,7 +110,10 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
     m_driver.key("alt+x");
     m_driver.endWithZero(first);
     QCOMPARE(tool({ "add", m_driver.dataFile(), "--name", "in time" }, (Password + "\n").toUtf8()), 0);
-    QCOMPARE(m_driver.listedRecords(Password).size(), 3);
+    // The blank record the window started with held nothing typed and was not saved.
+    const QJsonArray listed = m_driver.listedRecords(Password);
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.last().toObject()["name"].toString(), QStringLiteral("in time"));
     tray.terminate();
     tray.waitForFinished();
 }

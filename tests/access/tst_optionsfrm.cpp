@@ -1,4 +1,5 @@
 #include "access/changeoptions.h"
+#include "core/PasswordVerifier.h"
 #include "core/RecordTable.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
@@ -45,6 +46,8 @@ private slots:
     void newPasswordSavesTheWholeListUnderIt();
     void failedWriteKeepsTheNewPasswordForTheNextSave();
     void sealingFollowsTheBoxAndUnsealingAsksFirst();
+    void changeOnAnUncheckedFileAsksFirst_data();
+    void changeOnAnUncheckedFileAsksFirst();
 
 private:
     void open();
@@ -64,6 +67,8 @@ void TestOptionsfrm::init()
     QVERIFY(m_fixture->writeDataFile({ { "site 1", "user 1", "secret 1", "" } }));
     m_fixture->logIn();
     FillListFromTable(m_fixture->vault.table, m_list);
+    // As in a file this program made: a check of the whole password vouches for the one logged in with.
+    m_list.item(0).notes = PasswordVerifier::make(FormFixture::Password);
 }
 
 void TestOptionsfrm::cleanup()
@@ -248,6 +253,7 @@ void TestOptionsfrm::failedWriteKeepsTheNewPasswordForTheNextSave()
 // user does not confirm leaves the file sealed.
 void TestOptionsfrm::sealingFollowsTheBoxAndUnsealingAsksFirst()
 {
+    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
     const QByteArray ordinary = testfiles::readBytes(m_fixture->dataFile());
     const auto sealedSize = ordinary.size() + static_cast<qsizetype>(SealedFile::Overhead);
     open();
@@ -268,6 +274,46 @@ void TestOptionsfrm::sealingFollowsTheBoxAndUnsealingAsksFirst()
         QCOMPARE(RecordTable::isSealedFile(m_fixture->vault.dataFilePath), !confirmed);
     }
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), ordinary);
+}
+
+void TestOptionsfrm::changeOnAnUncheckedFileAsksFirst_data()
+{
+    QTest::addColumn<QString>("loggedInWith");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("names read right, yes") << QString(FormFixture::Password) << true;
+    QTest::newRow("mistyped after the ninth character, no") << QStringLiteral("Open Sesaxe") << false;
+}
+
+// A file made elsewhere has no check of the whole password: a password mistyped after its ninth
+// character opens it, and re-keyed, its records would stay garbled for good.
+void TestOptionsfrm::changeOnAnUncheckedFileAsksFirst()
+{
+    QFETCH(QString, loggedInWith);
+    QFETCH(bool, yes);
+    const std::string longName = "https://mail.example.com";
+    QVERIFY(m_fixture->writeDataFile({ { "bank", "", "", "" }, { longName, "me", "secret", "" } }));
+    const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
+    m_fixture->logIn(loggedInWith.toStdString());
+    FillListFromTable(m_fixture->vault.table, m_list);
+    open();
+    m_fixture->boxes.queueAnswer(yes);
+    changePassword({ "new and long", "new and long" });
+
+    const MessageBoxes::Shown question = m_fixture->boxes.shown().first();
+    QCOMPARE(question.kind, MessageBoxes::Kind::Question);
+    QCOMPARE(question.title, QStringLiteral("Change Password"));
+    const bool right = loggedInWith == FormFixture::Password;
+    // The long name first: "bank" reads right under any password that opens the file.
+    const QString rightNames = QStringLiteral("   https://mail.example.com\r\n   bank\r\n");
+    QCOMPARE(question.text == TOptionsfrm::UncheckedText.arg(rightNames), right);
+    QVERIFY(question.text.contains(QStringLiteral("\r\n   bank\r\n")));
+    if (!yes) {
+        QCOMPARE(m_fixture->boxes.shown().size(), 1);
+        QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
+        return;
+    }
+    QCOMPARE(m_fixture->shownTexts().mid(1), (QStringList { TOptionsfrm::FirstPrompt, TOptionsfrm::SecondPrompt }));
+    QCOMPARE(m_fixture->fileRecords("new and long").at(1).name, longName);
 }
 
 QTEST_MAIN(TestOptionsfrm)

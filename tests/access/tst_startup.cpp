@@ -153,9 +153,10 @@ void TestStartUp::firstRunShowsWizardThenLogin()
 
     QCOMPARE(m_script->seen(), (QStringList { Wizard, Login }));
     QCOMPARE(m_script->unexpected(), 0);
-    // The main window ran and saved on its way out: the header record and the blank record it added.
+    // The main window ran and saved on its way out: the header record alone, as nothing was typed
+    // into the blank record it added.
     QVERIFY(m_mainWindowShown);
-    QCOMPARE(QFileInfo(dataFile()).size(), 2 * 1954);
+    QCOMPARE(QFileInfo(dataFile()).size(), 1954);
     QCOMPARE(m_fixture->boxes.shown().size(), 1 + fontWarning().size());
     QCOMPARE(shownTexts().mid(1), fontWarning());
     const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());

@@ -84,6 +84,8 @@ private slots:
     void autosaveWritesTheListEveryTick();
     void withoutAutosaveOnlyTheFinalSaveWrites();
     void finalSaveWritesExactlyTheList();
+    void sessionOnAnEmptyFileSavesOnlyWhatWasTyped_data();
+    void sessionOnAnEmptyFileSavesOnlyWhatWasTyped();
     void failedSaveIsReportedEachTimeAndLosesNothing();
     void endFromOutside_data();
     void endFromOutside();
@@ -396,8 +398,9 @@ void TestMainfrm::autosaveWritesTheListEveryTick()
     timer->fire();
     QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1)));
     click("Addbtn");
+    box("url")->setText("added");
     timer->fire();
-    QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1) << QStringList()));
+    QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1) << QStringList { "added" }));
     QCOMPARE(timer->log(), (QStringList { "start 300000", "stop", "start 300000", "stop", "start 300000" }));
     // Hiding and showing again is no new first showing.
     m_window->hide();
@@ -418,7 +421,7 @@ void TestMainfrm::withoutAutosaveOnlyTheFinalSaveWrites()
     timer->fire();
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
     closeWindow();
-    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1], {} }));
+    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1] }));
 }
 
 void TestMainfrm::finalSaveWritesExactlyTheList()
@@ -431,9 +434,34 @@ void TestMainfrm::finalSaveWritesExactlyTheList()
     m_window->ExitbtnClick();
     QVERIFY(!m_window->isVisible());
     closeWindow();
-    const Records expected { { "site 1", QString(150, u'l'), QString(100, u'p'), "notes 1" }, sites(2)[1], {} };
+    // The record added last is still blank: nothing typed, nothing saved.
+    const Records expected { { "site 1", QString(150, u'l'), QString(100, u'p'), "notes 1" }, sites(2)[1] };
     QCOMPARE(m_fixture->fileRecords(), toFields(expected));
     QCOMPARE(m_fixture->sounds.played().last(), (FakeSoundPlayer::Played { QString(), SoundPlayer::Wait::UntilEnd }));
+}
+
+void TestMainfrm::sessionOnAnEmptyFileSavesOnlyWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Records>("saved");
+    QTest::newRow("nothing typed") << "url" << QString() << Records();
+    QTest::newRow("a name") << "url"
+                            << "typed" << Records { { "typed" } };
+    QTest::newRow("only a password") << "password"
+                                     << "p" << Records { { "", "", "p" } };
+}
+
+void TestMainfrm::sessionOnAnEmptyFileSavesOnlyWhatWasTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Records, saved);
+    open(Records());
+    m_window->show();
+    this->box(box.toLatin1().constData())->setText(typed);
+    closeWindow();
+    QCOMPARE(m_fixture->fileRecords(), toFields(saved));
 }
 
 void TestMainfrm::failedSaveIsReportedEachTimeAndLosesNothing()
@@ -457,7 +485,7 @@ void TestMainfrm::failedSaveIsReportedEachTimeAndLosesNothing()
 
     m_fixture->vault.table.setWriteCall({});
     timer->fire();
-    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1], {} }));
+    QCOMPARE(m_fixture->fileRecords(), toFields(Records { sites(2)[1] }));
     m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
     closeWindow();
     QCOMPARE(messages(), (QStringList { failed, failed, failed }));

@@ -29,13 +29,13 @@ struct Result {
     std::string err;
 };
 
-// Runs the tool in this process with `input` as its standard input (not a terminal).
-inline Result runTool(const QStringList &arguments, const std::string &input)
+// Runs the tool in this process with `input` as its standard input, a terminal where terminalFd is one.
+inline Result runTool(const QStringList &arguments, const std::string &input, int terminalFd = -1)
 {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    cardrel::cli::Console console(in, out, err);
+    cardrel::cli::Console console(in, out, err, terminalFd);
     Result result;
     result.exitCode = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
     result.out = out.str();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -50,6 +51,15 @@ private:
     QString m_file;
 
     Result run(const QStringList &arguments, const std::string &input = "pw\n") { return runTool(arguments, input); }
+    // As run, with the tool taking its input for a terminal that a user answers on.
+    static Result runOnTerminal(const QStringList &arguments, const std::string &input)
+    {
+        // Not a real terminal: the echo stays as it is.
+        const int notATerminal = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const Result result = runTool(arguments, input, notATerminal);
+        ::close(notATerminal);
+        return result;
+    }
     void createVault(const QByteArray &bytes) { QVERIFY(writeBytes(m_file, bytes)); }
     // Nothing but the data file itself, and the writers' lock file beside it: no temporary file of a
     // refused save stays behind.
@@ -497,7 +507,7 @@ private slots:
     {
         createVault(vaultBytes(3, "old"));
         const std::string before = run({ "list", m_file, "--json" }, "old\n").out;
-        const Result changed = run({ "passwd", m_file }, "old\nnew\n");
+        const Result changed = run({ "passwd", m_file, "--yes" }, "old\nnew\n");
         QCOMPARE(changed.exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), 4 * RecordSize);
         QCOMPARE(run({ "list", m_file }, "old\n").exitCode, 1);
@@ -543,7 +553,7 @@ private slots:
                                                 << 0 << "";
         QTest::newRow("outside Windows-1252") << "pw"
                                               << "\u2713\n"
-                                              << 1 << "(U+2713)";
+                                              << 1 << "access password holds characters that a Cardrel data file";
     }
     void passwordLines()
     {
@@ -562,8 +572,8 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("input");
         QTest::newRow("create") << QStringList { "create", "--force" } << "\n";
-        QTest::newRow("passwd") << QStringList { "passwd" } << "pw\n\n";
-        QTest::newRow("passwd without a new line") << QStringList { "passwd" } << "pw\n";
+        QTest::newRow("passwd") << QStringList { "passwd", "--yes" } << "pw\n\n";
+        QTest::newRow("passwd without a new line") << QStringList { "passwd", "--yes" } << "pw\n";
     }
     void emptyNewPasswordIsRefused()
     {
@@ -713,7 +723,7 @@ private slots:
     void passwdStoresAVerifierOfTheNewPassword()
     {
         createVault(vaultBytes(1, "pw"));
-        QCOMPARE(run({ "passwd", m_file }, "pw\nsecond password\n").exitCode, 0);
+        QCOMPARE(run({ "passwd", m_file, "--yes" }, "pw\nsecond password\n").exitCode, 0);
         QCOMPARE(run({ "list", m_file }, "second passwXrd\n").exitCode, 1);
         QCOMPARE(run({ "list", m_file }, "second password\n").exitCode, 0);
     }
@@ -921,6 +931,160 @@ private slots:
         QCOMPARE(run({ "list", name }).exitCode, 0);
         ::unlink(raw.c_str());
         ::unlink((raw + ".lock").c_str());
+    }
+
+    // On a file without a check of the whole password (tests/data/written-elsewhere.dat), a password
+    // mistyped after its ninth character opens it; re-keyed, its records would stay garbled for good.
+    void passwordChangeOnAnUncheckedFileAsksFirst_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("told");
+        const QString right = QString(FixturePassword) + '\n';
+        const QString mistyped = QStringLiteral("Tr0ub4dor &4\n");
+        const QStringList passwd { "passwd" };
+        const QStringList reset { "passwd", "--reset-verifier" };
+        QTest::newRow("script without --yes") << passwd << false << right + "new\n" << false << "give --yes";
+        QTest::newRow("script with --yes") << QStringList { "passwd", "--yes" } << false << right + "new\n"
+                                           << true << "";
+        QTest::newRow("terminal, mistyped password, no") << passwd << true << mistyped + "n\nnew\nnew\n"
+                                                         << false << "did not look right";
+        QTest::newRow("terminal, no answer") << passwd << true << right << false << "did not look right";
+        QTest::newRow("terminal, yes") << passwd << true << right + "yes\nnew\nnew\n" << true << "";
+        QTest::newRow("reset, script without --yes") << reset << false << right << false << "give --yes";
+        QTest::newRow("reset, terminal, no") << reset << true << mistyped + mistyped + "N\n"
+                                             << false << "did not look right";
+        QTest::newRow("reset, terminal, yes") << reset << true << right + right + "Y\n" << true << "";
+    }
+    void passwordChangeOnAnUncheckedFileAsksFirst()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(bool, terminal);
+        QFETCH(QString, input);
+        QFETCH(bool, changed);
+        QFETCH(QString, told);
+        const QByteArray before = readBytes(fixturePath());
+        createVault(before);
+        command.insert(1, m_file);
+        const Result result
+            = terminal ? runOnTerminal(command, input.toStdString()) : run(command, input.toStdString());
+        QCOMPARE(result.exitCode, changed ? 0 : 1);
+        QVERIFY2(result.err.find(told.toStdString()) != std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file) != before, changed);
+        if (!terminal)
+            return;
+        // The names as the typed password reads them: the long one first, as the short ones read
+        // right under any password that passes the header check.
+        const std::string name = fixtureRecords()[0].toObject()["name"].toString().left(40).toStdString();
+        QCOMPARE(result.err.find("  " + name + "\u2026\n") != std::string::npos, input.startsWith(FixturePassword));
+        QVERIFY2(result.err.find("Do these names look right? [y/N] ") != std::string::npos, result.err.c_str());
+    }
+
+    // Where a check of the whole password vouches for it, or there is nothing to garble, nothing is asked.
+    void passwordChangeAsksOnlyWhereRecordsMayBeGarbled_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("a file with a check") << QByteArray();
+        QTest::newRow("a file without records") << vaultBytes(0, "pw");
+    }
+    void passwordChangeAsksOnlyWhereRecordsMayBeGarbled()
+    {
+        QFETCH(QByteArray, file);
+        if (file.isEmpty()) {
+            QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
+            QCOMPARE(run({ "add", m_file, "--name", "a long enough name" }).exitCode, 0);
+        } else {
+            createVault(file);
+        }
+        const Result result = run({ "passwd", m_file }, "pw\nnew\n");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, std::string());
+        QCOMPARE(run({ "list", m_file }, "new\n").exitCode, 0);
+    }
+
+    // Texts the shell gave in another encoding (here Latin-1) would be stored with stand-ins.
+    void textsThatAreNotUtf8AreRefused_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("named");
+        const QString latin1 = cardrel::cli::RawArgument::decode("caf\xE9");
+        QTest::newRow("add --name") << QStringList { "add", "--name", latin1 } << "--name text";
+        QTest::newRow("add --login") << QStringList { "add", "--name", "n", "--login", latin1 } << "--login text";
+        QTest::newRow("add --password") << QStringList { "add", "--name", "n", "--password", latin1 }
+                                        << "--password text";
+        QTest::newRow("edit --notes") << QStringList { "edit", "1", "--notes", latin1 } << "--notes text";
+        QTest::newRow("edit --password, the byte alone") << QStringList { "edit", "1", "--password",
+            cardrel::cli::RawArgument::decode("\xE9") } << "--password text";
+        QTest::newRow("search TEXT") << QStringList { "search", latin1 } << "search TEXT";
+    }
+    void textsThatAreNotUtf8AreRefused()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, named);
+        command.insert(1, m_file);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        const Result result = run(command);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.find(named.toStdString() + " is not valid UTF-8") != std::string::npos, result.err.c_str());
+        QVERIFY2(result.err.find("caf") == std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // A message may be seen over a shoulder, logged or pasted into a report.
+    void messagesNeverTellAPassword_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("access password outside Windows-1252") << QStringList { "list" }
+                                                              << QByteArray("s\xE2\x9C\x93"
+                                                                            "cret\n")
+                                                              << "access password holds characters";
+        QTest::newRow("access password not UTF-8") << QStringList { "list" }
+                                                   << QByteArray("s\xE9"
+                                                                 "cret\n")
+                                                   << "access password is not valid UTF-8";
+        QTest::newRow("new access password outside Windows-1252") << QStringList { "create", "--force" }
+                                                                  << QByteArray("s\xE2\x9C\x93"
+                                                                                "cret\n")
+                                                                  << "new access password holds characters";
+        QTest::newRow("record password of add")
+            << QStringList { "add", "--name", "n", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
+            << "--password text holds characters";
+        QTest::newRow("record password of edit")
+            << QStringList { "edit", "1", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
+            << "--password text holds characters";
+    }
+    void messagesNeverTellAPassword()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, told);
+        command.insert(1, m_file);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        const Result result = run(command, input.toStdString());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.find(told.toStdString()) != std::string::npos, result.err.c_str());
+        for (const char *part : { "cret", "2713", "\xE9", "\xE2\x9C\x93", "\xEF\xBF\xBD", "FFFD" })
+            QVERIFY2(result.err.find(part) == std::string::npos, result.err.c_str());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // Blank records of a file written elsewhere are left out when the tool saves it, and the
+    // number the tool tells is the one the file gives the record.
+    void savesLeaveBlankRecordsOut()
+    {
+        createVault(vaultBytes({ { "a", "", "", "" }, {}, { "b", "", "", "" }, {} }, "pw"));
+        const Result added = run({ "add", m_file, "--name", "c" });
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.out, "Added record 3 to " + m_file.toStdString() + ".\n");
+        const std::vector<cardrel::RecordFields> saved = coreRecords(m_file, "pw");
+        QCOMPARE(saved.size(), std::size_t(4));
+        QCOMPARE(saved.at(3).name, std::string("c"));
     }
 
     // Once the record is saved, a failed report must not read as a failed add: a retrying script

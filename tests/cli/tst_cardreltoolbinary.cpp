@@ -229,6 +229,50 @@ private slots:
             QVERIFY(QString::fromUtf8(err + process.readAllStandardError()).contains("differ"));
     }
 
+    // A file without a check of the whole password: the names as the typed password reads them, and
+    // an answer typed in the open, before anything is re-keyed.
+    void passwdOnAnUncheckedFileAsksOnTheTerminal_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("mistyped after the ninth character, no") << QByteArray("Tr0ub4dor &4\n") << QByteArray("n\n");
+        QTest::newRow("right, yes") << QByteArray(FixturePassword) + '\n' << QByteArray("y\n");
+    }
+    void passwdOnAnUncheckedFileAsksOnTheTerminal()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, answer);
+        const QByteArray before = readBytes(fixturePath());
+        QVERIFY(writeBytes(m_file, before));
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isValid());
+        QProcess process;
+        startOnTerminal(process, terminal, { "passwd", m_file });
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
+        QVERIFY(terminal.type(password));
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Do these names look right? [y/N] "), 30000);
+        QVERIFY(terminal.echoes());
+        // Its first 40 characters: a longer name is cut.
+        const QByteArray name = "  https://www.example.com/login?next=\"home\xE2\x80\xA6\n";
+        QCOMPARE(err.contains(name), answer == "y\n");
+        QVERIFY(terminal.type(answer));
+        if (answer == "y\n") {
+            QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "New access password: "), 30000);
+            QVERIFY(terminal.type("new one\n"));
+            QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Repeat the new access password: "), 30000);
+            QVERIFY(terminal.type("new one\n"));
+        }
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), answer == "y\n" ? 0 : 1);
+        if (answer == "y\n") {
+            const Run listed = run({ "list", m_file, "--json" }, "new one\n");
+            QCOMPARE(parsedArray(listed.out.toStdString()), fixtureRecords());
+        } else {
+            QCOMPARE(readBytes(m_file), before);
+        }
+    }
+
     void terminalEchoComesBackWhenBrokenOff()
     {
         QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));

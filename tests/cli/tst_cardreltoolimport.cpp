@@ -240,25 +240,31 @@ private slots:
     {
         QTest::addColumn<int>("inFile");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("after");
         QTest::addColumn<QString>("message");
-        QTest::newRow("299 and 1: the file is full") << 299 << 1 << "";
-        QTest::newRow("299 and 2") << 299 << 2
+        QTest::newRow("299 and 1: the file is full") << 299 << 1 << QByteArray() << "";
+        QTest::newRow("299 and 2") << 299 << 2 << QByteArray()
                                    << "holds 299 records and a data file keeps at most 300: the row on "
                                       "line 3 of %1 would be record 301. Nothing was imported.";
         QTest::newRow("an empty file and 301")
-            << 0 << 301 << "the row on line 302 of %1 would be record 301. Nothing was imported.";
+            << 0 << 301 << QByteArray() << "the row on line 302 of %1 would be record 301. Nothing was imported.";
+        // The rest of the file is never read: no data file could take it.
+        QTest::newRow("301, then a row that is no CSV")
+            << 0 << 301 << QByteArray("\"never closed\n")
+            << "the row on line 302 of %1 would be record 301. Nothing was imported.";
     }
     void capacityCountsTheRecordsInTheFile()
     {
         QFETCH(int, inFile);
         QFETCH(int, rows);
+        QFETCH(QByteArray, after);
         QFETCH(QString, message);
         const QByteArray before = vaultBytes(inFile, "pw");
         QVERIFY(writeBytes(m_file, before));
         QByteArray csv = "name\n";
         for (int i = 1; i <= rows; ++i)
             csv += "imported " + QByteArray::number(i) + '\n';
-        writeCsv(csv);
+        writeCsv(csv + after);
         const Result result = import(m_csv);
         if (message.isEmpty()) {
             QCOMPARE(result.exitCode, 0);
@@ -268,6 +274,33 @@ private slots:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(QString::fromStdString(result.err).contains(message.arg(m_csv)), result.err.c_str());
         QCOMPARE(readBytes(m_file), before);
+    }
+
+    // A CSV larger than any that fits a data file is refused from its size, before it is read whole.
+    void sizeAloneRefusesAHugeCsv_data()
+    {
+        QTest::addColumn<bool>("huge");
+        QTest::newRow("300 rows of the longest texts, three bytes a character") << false;
+        QTest::newRow("far larger") << true;
+    }
+    void sizeAloneRefusesAHugeCsv()
+    {
+        QFETCH(bool, huge);
+        QVERIFY(writeBytes(m_file, vaultBytes(0, "pw")));
+        const auto euros = [](int count) { return '"' + QByteArray("\xE2\x82\xAC").repeated(count) + '"'; };
+        const QByteArray row = euros(700) + ',' + euros(150) + ',' + euros(100) + ',' + euros(1000) + ",group\r\n";
+        writeCsv("name,login,password,notes,group\r\n" + row.repeated(300));
+        if (huge) {
+            QFile csv(m_csv);
+            QVERIFY(csv.resize(256 << 20));
+        }
+        const Result result = run({ "import", m_file, m_csv, "--dry-run" });
+        QCOMPARE(result.exitCode, huge ? 1 : 0);
+        if (huge)
+            QVERIFY2(
+                result.err.find(m_csv.toStdString() + " is larger than ") != std::string::npos, result.err.c_str());
+        else
+            QVERIFY2(result.out.find("Would import 300 records") != std::string::npos, result.err.c_str());
     }
 
     // Lengths count the file's Windows-1252 bytes: a euro sign is one, a line break of the notes two,

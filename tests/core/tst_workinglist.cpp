@@ -8,6 +8,8 @@
 
 using namespace cardrel;
 
+Q_DECLARE_METATYPE(std::vector<cardrel::RecordFields>)
+
 namespace {
 
 const RecordFields Header { "ClearText", "ClearText", "ClearText", "ClearText" };
@@ -27,6 +29,8 @@ private slots:
     void init();
     void fillKeepsEveryRecordThatHoldsText();
     void saveWritesTheListAndOnlyTheList();
+    void saveLeavesWhollyBlankItemsOut_data();
+    void saveLeavesWhollyBlankItemsOut();
     void failedSaveLeavesFileAndList();
     void listStopsAtTheTableCapacity();
     void currentItemFollowsRemoval();
@@ -88,6 +92,46 @@ void TestWorkingList::saveWritesTheListAndOnlyTheList()
     QCOMPARE(reader.table.recordCount(), 3);
     QCOMPARE(reader.table.getRecord(1).name, std::string("a"));
     QCOMPARE(reader.table.getRecord(2).name, std::string("c"));
+}
+
+void TestWorkingList::saveLeavesWhollyBlankItemsOut_data()
+{
+    QTest::addColumn<std::vector<RecordFields>>("items");
+    QTest::addColumn<std::vector<RecordFields>>("saved");
+    const RecordFields blank;
+    const RecordFields space { " ", "", "", "" };
+    const RecordFields notesOnly { "", "", "", "n" };
+    QTest::newRow("the blank record a new window starts with")
+        << std::vector<RecordFields> { blank } << std::vector<RecordFields> {};
+    QTest::newRow("blank ones between and after") << std::vector<RecordFields> { named("a"), blank, blank, named("b"),
+        blank } << std::vector<RecordFields> { named("a"), named("b") };
+    QTest::newRow("any text keeps a record")
+        << std::vector<RecordFields> { blank, space, { "", "l", "", "" }, { "", "", "p", "" }, notesOnly }
+        << std::vector<RecordFields> { space, { "", "l", "", "" }, { "", "", "p", "" }, notesOnly };
+}
+
+void TestWorkingList::saveLeavesWhollyBlankItemsOut()
+{
+    QFETCH(std::vector<RecordFields>, items);
+    QFETCH(std::vector<RecordFields>, saved);
+    Vault vault = loaded({ named("stale 1"), named("stale 2"), named("stale 3"), named("stale 4"), named("stale 5") });
+    WorkingList list;
+    list.append(Header);
+    for (const RecordFields &item : items)
+        list.append(item);
+    list.setCurrent(1);
+    QVERIFY(SaveListToFile(vault, list));
+
+    Vault reader;
+    reader.cipher.setKey("access");
+    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QCOMPARE(reader.table.recordCount(), static_cast<int>(saved.size()) + 1);
+    QCOMPARE(reader.table.getRecord(0), Header);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        QCOMPARE(reader.table.getRecord(static_cast<int>(i) + 1), saved[i]);
+    // The window keeps its blank record to type into.
+    QCOMPARE(list.count(), static_cast<int>(items.size()) + 1);
+    QCOMPARE(list.currentIndex(), 1);
 }
 
 void TestWorkingList::failedSaveLeavesFileAndList()

@@ -115,43 +115,54 @@ private slots:
         }
     }
 
-    void questionsTakeQueuedAnswersAndSayNoWhenNoneIsLeft()
+    void questionsTakeQueuedAnswersAndDefaultToNo()
     {
         MessageBoxes::Recorder recorder;
         recorder.queueAnswer(true);
         recorder.queueAnswer(false);
-        QVERIFY(MessageBoxes::question(QStringLiteral("Go on?")));
-        QVERIFY(!MessageBoxes::question(QStringLiteral("Go on?")));
-        QVERIFY(!MessageBoxes::question(QStringLiteral("Go on?")));
+        const QString title = QStringLiteral("Change Password");
+        const QString text = QStringLiteral("Do these names look right?");
+        QCOMPARE(MessageBoxes::question(title, text), true);
+        QCOMPARE(MessageBoxes::question(title, text), false);
+        QCOMPARE(MessageBoxes::question(title, text), false);
         QCOMPARE(recorder.shown().size(), 3);
-        QCOMPARE(recorder.shown().first().kind, MessageBoxes::Kind::Question);
-        QCOMPARE(recorder.shown().first().title, QStringLiteral("Orvantic Cardrel"));
+        for (const MessageBoxes::Shown &question : recorder.shown()) {
+            QCOMPARE(question.kind, MessageBoxes::Kind::Question);
+            QCOMPARE(question.title, title);
+            QCOMPARE(question.text, text);
+        }
     }
 
-    // A question the user leaves with Enter or Esc is answered no: it guards a step that gives
-    // something up.
     void realQuestion_data()
     {
-        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("pressed");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("yes pressed") << int(Qt::Key_Y) << true;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+        QTest::newRow("Enter takes the default") << -1 << false;
     }
     void realQuestion()
     {
-        QFETCH(int, key);
+        QFETCH(int, pressed);
         QFETCH(bool, expected);
-        int buttonCount = 0;
+        QList<QAbstractButton *> buttons;
+        QString seenText;
         whenModalShown([&](QWidget *modal) {
-            buttonCount = modal->findChildren<QAbstractButton *>().size();
-            if (key == Qt::Key_Y)
-                qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            buttons = box->buttons();
+            seenText = box->text();
+            if (pressed < 0)
+                QTest::keyClick(box, Qt::Key_Return);
             else
-                QTest::keyClick(modal, static_cast<Qt::Key>(key));
+                box->button(QMessageBox::StandardButton(pressed))->click();
         });
-        QCOMPARE(MessageBoxes::question(QStringLiteral("Unseal?")), expected);
-        QCOMPARE(buttonCount, 2);
+        QCOMPARE(MessageBoxes::question(QStringLiteral("Change Password"), QStringLiteral("Right?")), expected);
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(seenText, QStringLiteral("Right?"));
     }
 
     void innermostRecorderRecords()

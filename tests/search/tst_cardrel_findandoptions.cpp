@@ -54,8 +54,13 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
     QVERIFY2(options, "the options dialog did not appear");
     m_driver.focus(*options);
     m_driver.key("alt+p");
-    // Two prompts of the same title, one after the other: the second is another window.
-    QString previous;
+    // The file has no check of the whole password: first the question whether the names read right.
+    const std::optional<QString> question = m_driver.waitForWindow("^Change Password$");
+    QVERIFY2(question, "the question did not appear");
+    m_driver.focus(*question);
+    m_driver.key("alt+y");
+    // Two prompts of the same title, one after the other: each is another window.
+    QString previous = *question;
     for (int answer = 0; answer < 2; ++answer) {
         std::optional<QString> asked;
         const QDeadlineTimer deadline(30000);
