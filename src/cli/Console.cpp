@@ -25,6 +25,12 @@ std::optional<std::string> Console::readSecret(const std::string &prompt)
     return readLine();
 }
 
+std::optional<std::string> Console::ask(const std::string &prompt)
+{
+    m_err << prompt << std::flush;
+    return readLine();
+}
+
 std::optional<std::string> Console::readLine()
 {
     std::string line;

@@ -6,7 +6,24 @@ namespace cardrel::cli {
 
 // What one run of the tool was asked to do, as the command line gives it (UTF-8 texts).
 struct Invocation {
-    enum class Command { Help, Create, List, Show, Add, Passwd, Export, Edit, Remove, Search, Generate, Clip, Import };
+    enum class Command {
+        Help,
+        Create,
+        List,
+        Show,
+        Add,
+        Passwd,
+        Export,
+        Edit,
+        Remove,
+        Search,
+        Generate,
+        Clip,
+        Import,
+        Seal,
+        Unseal,
+        Info,
+    };
 
     Command command = Command::Help;
     std::string file;
@@ -14,6 +31,9 @@ struct Invocation {
     bool json = false;
     bool force = false;
     bool resetVerifier = false;
+    // create: seal the new file; unseal: the user has already agreed to what unsealing gives up.
+    bool sealed = false;
+    bool yes = false;
     std::string name;
     std::string login;
     std::string password;

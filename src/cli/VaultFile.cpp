@@ -28,6 +28,11 @@ std::unique_ptr<WriterLock> lockForWriting(const std::string &path)
     return lock;
 }
 
+ToolError wrongPassword(const std::string &path)
+{
+    return ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+}
+
 // The cause the system gave, so that a full disk reads as a full disk.
 std::string writeFailure(const std::string &path, int error)
 {
@@ -43,26 +48,39 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
 {
     m_vault->dataFilePath = path;
     m_vault->cipher.setKey(password);
-    std::string missing;
-    try {
-        if (!m_vault->table.loadDataFile(path, m_vault->cipher, [&](const std::string &text) { missing = text; }))
-            throw ToolError(path + ": " + missing);
-    } catch (const IoError &error) {
-        throw ToolError(path + ": " + error.what());
-    }
+    load(path, password);
     const int count = m_vault->table.recordCount();
     if (count == 0)
         throw ToolError(path + " is empty: it holds no header record, so it is no Cardrel data file.");
     const bool opens
         = access == Access::ResetVerifier ? m_vault->table.headerCheck() : PasswordOpens(m_vault->table, password);
     if (!opens)
-        throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+        throw wrongPassword(path);
     // Every record, blank ones too, so that the tool's record numbers are the file's.
     for (int i = 0; i < count; ++i)
         m_records.append(m_vault->table.getRecord(i));
 }
 
 VaultFile::~VaultFile() = default;
+
+void VaultFile::load(const std::string &path, const std::string &password)
+{
+    using Status = SealedFile::Status;
+    std::string missing;
+    try {
+        if (RecordTable::isSealedFile(path)) {
+            const Status status = m_vault->table.loadSealedFile(path, password, m_vault->cipher);
+            if (status == Status::WrongPassword)
+                throw wrongPassword(path);
+            if (status != Status::Opened)
+                throw ToolError(SealedFile::problem(status, path));
+        } else if (!m_vault->table.loadDataFile(
+                       path, m_vault->cipher, [&](const std::string &text) { missing = text; }))
+            throw ToolError(path + ": " + missing);
+    } catch (const IoError &error) {
+        throw ToolError(path + ": " + error.what());
+    }
+}
 
 void VaultFile::requireExisting(const std::string &path)
 {
@@ -71,11 +89,13 @@ void VaultFile::requireExisting(const std::string &path)
         throw ToolError(path + ": " + RecordTable::MissingFileMessage);
 }
 
-void VaultFile::create(const std::string &path, const std::string &password)
+void VaultFile::create(const std::string &path, const std::string &password, std::optional<SealCost> sealCost)
 {
     const std::unique_ptr<WriterLock> lock = lockForWriting(path);
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
+    if (sealCost)
+        vault->table.seal(SealKey::derive(password, *sealCost));
     if (!vault->table.createDataFile(path, vault->cipher, PasswordVerifier::make(password)))
         throw ToolError(writeFailure(path, vault->table.lastWriteError()));
 }
@@ -126,6 +146,21 @@ void VaultFile::setPassword(const std::string &password)
 void VaultFile::resetVerifier(const std::string &password)
 {
     m_records.item(0).notes = PasswordVerifier::make(password);
+}
+
+bool VaultFile::isSealed() const
+{
+    return m_vault->table.isSealed();
+}
+
+void VaultFile::seal(const std::string &password, SealCost cost)
+{
+    m_vault->table.seal(SealKey::derive(password, cost));
+}
+
+void VaultFile::unseal()
+{
+    m_vault->table.unseal();
 }
 
 void VaultFile::save()

@@ -4,11 +4,13 @@
 #include "core/WorkingList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cardrel {
 class WriterLock;
+struct SealCost;
 struct Vault;
 } // namespace cardrel
 
@@ -16,7 +18,8 @@ namespace cardrel::cli {
 
 // A data file opened under its access password, read and written the way the program does it:
 // key set-up, load and header check; then every record, header record included, set back
-// into the table in order and the table saved whole.
+// into the table in order and the table saved whole. A sealed file is opened under a key derived
+// from the password and saved sealed again.
 class VaultFile {
 public:
     enum class Access {
@@ -28,14 +31,15 @@ public:
     };
 
     // Throws ToolError when there is no file at the path, the file cannot be read, another writer
-    // holds it, or the password does not open it.
+    // holds it, the password does not open it, or it is sealed and damaged.
     VaultFile(const std::string &path, const std::string &password, Access access = Access::Read);
     ~VaultFile();
 
     // Throws ToolError when there is no file at the path, before a password is asked for.
     static void requireExisting(const std::string &path);
-    // Writes a new data file holding only the header record. Throws ToolError on failure.
-    static void create(const std::string &path, const std::string &password);
+    // Writes a new data file holding only the header record, sealed under a key of this cost when
+    // one is given. Throws ToolError on failure.
+    static void create(const std::string &path, const std::string &password, std::optional<SealCost> sealCost);
 
     // The records after the header record, in file order: record i of the file is userRecords()[i - 1].
     std::vector<RecordFields> userRecords() const;
@@ -54,10 +58,17 @@ public:
     void setPassword(const std::string &password);
     // A verifier of this password in the header record, in place of one that no longer matches.
     void resetVerifier(const std::string &password);
+    bool isSealed() const;
+    // Saves from now on write the file sealed under a key of the password with this cost, with a
+    // fresh salt; or, after unseal(), ordinary.
+    void seal(const std::string &password, SealCost cost);
+    void unseal();
     // Throws ToolError when the file could not be written; it is then left as it was.
     void save();
 
 private:
+    void load(const std::string &path, const std::string &password);
+
     std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;
     WorkingList m_records;

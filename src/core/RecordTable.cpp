@@ -95,7 +95,7 @@ bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cip
     PasswordRecord &header = m_records[0];
     header.setFields({ HeaderText, HeaderText, HeaderText, headerNotes });
     header.transform(cipher);
-    return m_file.replace(path, header.bytes());
+    return writeImage(path, header.bytes());
 }
 
 bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report)
@@ -128,11 +128,22 @@ bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &ciphe
 bool RecordTable::isSealedFile(const std::string &path)
 {
     try {
-        const std::optional<FileBytes> file = readDataFile(path);
-        return file && SealedFile::isSealed(file->bytes);
+        return sealInfo(path).sealed;
     } catch (const IoError &) {
         return false;
     }
+}
+
+RecordTable::SealInfo RecordTable::sealInfo(const std::string &path)
+{
+    const std::optional<FileBytes> file = readDataFile(path);
+    if (!file)
+        throw IoError(IoError::FileNotFound);
+    SealInfo info;
+    info.sealed = SealedFile::isSealed(file->bytes);
+    if (info.sealed)
+        info.headerStatus = SealedFile::readCost(file->bytes, info.cost);
+    return info;
 }
 
 SealedFile::Status RecordTable::loadSealedFile(
@@ -178,9 +189,7 @@ bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const Fie
         record.transform(cipher);
     const std::span<const unsigned char> image { reinterpret_cast<const unsigned char *>(enciphered.data()),
         count * PasswordRecord::Size };
-    if (!m_sealKey)
-        return m_file.replace(path, image);
-    return m_file.replace(path, SealedFile::seal(image, *m_sealKey));
+    return writeImage(path, image);
 }
 
 void RecordTable::setRecord(int index, const RecordFields &fields)
@@ -211,6 +220,14 @@ std::span<unsigned char> RecordTable::recordBytes() noexcept
     // The records lie back to back like the file's, so the table reads and writes as one run.
     static_assert(sizeof(m_records) == Capacity * PasswordRecord::Size);
     return { reinterpret_cast<unsigned char *>(m_records.data()), sizeof(m_records) };
+}
+
+// The image as the whole new file, sealed under the key when the table has one.
+bool RecordTable::writeImage(const std::string &path, std::span<const unsigned char> image)
+{
+    if (!m_sealKey)
+        return m_file.replace(path, image);
+    return m_file.replace(path, SealedFile::seal(image, *m_sealKey));
 }
 
 // Records as a file holds them: the whole ones deciphered into the table, then a part record, if

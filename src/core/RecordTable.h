@@ -27,8 +27,8 @@ public:
 
     using Reporter = std::function<void(const std::string &message)>;
 
-    // Writes a new file holding only the enciphered header record. False on any failure;
-    // the previous file, if any, is then left whole.
+    // Writes a new file holding only the enciphered header record, sealed when the table has a
+    // key (see seal()). False on any failure; the previous file, if any, is then left whole.
     // headerNotes is the header record's notes: the header text, or a password verifier.
     bool createDataFile(
         const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
@@ -41,6 +41,15 @@ public:
     bool loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report);
     // Whether the file at the path is sealed; false when there is none or it cannot be read.
     static bool isSealedFile(const std::string &path);
+    // What a file's seal tells without the password: whether it is sealed and, when its header is
+    // whole, the cost it names; otherwise headerStatus says why not (Damaged, UnknownFormat).
+    struct SealInfo {
+        bool sealed = false;
+        SealedFile::Status headerStatus = SealedFile::Status::Opened;
+        SealCost cost;
+    };
+    // Throws IoError when there is no file at the path (FileNotFound) or it cannot be read.
+    static SealInfo sealInfo(const std::string &path);
     // Opens a sealed file: derives its key from the access password's file bytes (the slow step),
     // unseals it and loads the records within as loadDataFile does. On success the key stays, for
     // later loads and for every save, which then writes the file sealed. Throws IoError as
@@ -72,6 +81,7 @@ private:
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
     void loadImage(std::span<const unsigned char> image, const FieldCipher &cipher);
+    bool writeImage(const std::string &path, std::span<const unsigned char> image);
 
     std::array<PasswordRecord, Capacity> m_records {};
     int m_recordCount = 0;
