@@ -1,10 +1,12 @@
-// Throughput of the field cipher and of loading and saving a full data file. The plain read of
-// the same file's bytes runs in the same process as the floor a load is measured against.
+// Throughput of the field cipher and of loading and saving a full data file, ordinary and sealed,
+// and the time a sealed file's key takes to derive. The plain read of the same file's bytes runs in
+// the same process as the floor a load is measured against.
 
 #include "core/CipherKernel.h"
 #include "core/FieldCipher.h"
 #include "core/PasswordRecord.h"
 #include "core/RecordTable.h"
+#include "core/SealedFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,9 @@ namespace {
 using namespace cardrel;
 
 const std::string Password = "Tr0ub4dor &3";
+// The least a seal asks for; what a sealed load or save costs beyond an ordinary one does not
+// depend on it, since the key is derived once per run.
+constexpr SealCost LeastSealCost { 1, 64 * 1024 };
 
 // The benchmarks' files live in a folder of their own, removed at exit.
 class ScratchFolder {
@@ -76,13 +81,28 @@ void fillTable(RecordTable &table, bool longest)
         table.setRecord(i, recordOf(i, longest));
 }
 
-// A full 301-record data file, written once per kind of content.
-std::string fullFile(bool longest)
+// The key every sealed file of the benchmarks is sealed and opened with, derived once.
+const SealKey &sealKey()
 {
-    const std::string path = scratch().file(longest ? "longest.dat" : "typical.dat");
+    static const SealKey key = SealKey::derive(Password, LeastSealCost);
+    return key;
+}
+
+SealKey copyOfSealKey()
+{
+    return SealKey::derive(Password, sealKey().cost(), sealKey().salt());
+}
+
+// A full 301-record data file, written once per kind of content, ordinary or sealed.
+std::string fullFile(bool longest, bool sealed = false)
+{
+    const std::string path
+        = scratch().file(std::string(longest ? "longest" : "typical") + (sealed ? "-sealed.dat" : ".dat"));
     if (!std::filesystem::exists(path)) {
         RecordTable table;
         fillTable(table, longest);
+        if (sealed)
+            table.seal(copyOfSealKey());
         if (!table.saveDataFile(path, RecordTable::Capacity - 1, keyedCipher()))
             std::abort();
     }
@@ -145,11 +165,16 @@ void plainRead(benchmark::State &state)
 }
 BENCHMARK(plainRead)->ArgName("longestFields")->Arg(1)->Arg(0);
 
+// A sealed file is opened first, deriving its key, as the login does; each load after that opens it
+// under the kept key.
 void loadAndHeaderCheck(benchmark::State &state)
 {
-    const std::string path = fullFile(state.range(0) != 0);
+    const bool sealed = state.range(1) != 0;
+    const std::string path = fullFile(state.range(0) != 0, sealed);
     const FieldCipher cipher = keyedCipher();
     RecordTable table;
+    if (sealed && table.loadSealedFile(path, Password, cipher) != SealedFile::Status::Opened)
+        state.SkipWithError("the sealed file did not open");
     for (auto _ : state) {
         const bool ok = table.loadDataFile(path, cipher, {}) && table.headerCheck();
         if (!ok || table.recordCount() != RecordTable::Capacity)
@@ -157,16 +182,18 @@ void loadAndHeaderCheck(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * RecordTable::Capacity * static_cast<int64_t>(PasswordRecord::Size));
 }
-BENCHMARK(loadAndHeaderCheck)->ArgName("longestFields")->Arg(1)->Arg(0);
+BENCHMARK(loadAndHeaderCheck)->ArgNames({ "longestFields", "sealed" })->ArgsProduct({ { 1, 0 }, { 0, 1 } });
 
 // As every save runs: the records set from the working list, then the table written safely,
-// synced to the disk.
+// synced to the disk; sealed under the kept key with a fresh nonce for a sealed file.
 void setRecordsAndSave(benchmark::State &state)
 {
     const bool longest = state.range(0) != 0;
     const std::string path = scratch().file("saved.dat");
     const FieldCipher cipher = keyedCipher();
     RecordTable table;
+    if (state.range(1) != 0)
+        table.seal(copyOfSealKey());
     for (auto _ : state) {
         fillTable(table, longest);
         if (!table.saveDataFile(path, RecordTable::Capacity - 1, cipher))
@@ -174,7 +201,24 @@ void setRecordsAndSave(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * RecordTable::Capacity * static_cast<int64_t>(PasswordRecord::Size));
 }
-BENCHMARK(setRecordsAndSave)->ArgName("longestFields")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(setRecordsAndSave)
+    ->ArgNames({ "longestFields", "sealed" })
+    ->ArgsProduct({ { 1, 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+
+// The slow step of opening a sealed file, alone: at the cost calibrated on this machine, and at the
+// least a seal asks for. The counters give the cost measured.
+void deriveSealKey(benchmark::State &state)
+{
+    static const SealCost calibrated = SealKey::calibrate();
+    const SealCost cost = state.range(0) != 0 ? calibrated : LeastSealCost;
+    const SealKey::Salt salt {};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SealKey::derive(Password, cost, salt));
+    state.counters["passes"] = cost.opsLimit;
+    state.counters["memoryMiB"] = cost.memLimitKiB / 1024.0;
+}
+BENCHMARK(deriveSealKey)->ArgName("calibrated")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

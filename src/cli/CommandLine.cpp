@@ -26,11 +26,11 @@ struct Verb {
 
 const QStringList TextOptions = { "name", "login", "password", "notes" };
 const QStringList AllOptions = QStringList {
-    "json", "force", "reset-verifier", "yes", "whole", "case-sensitive", "length", "timeout", "dry-run"
+    "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run", "sealed", "yes"
 } + TextOptions;
 
-const std::array<Verb, 12> Verbs = { {
-    { "create", Command::Create, "FILE", { "force" } },
+const std::array<Verb, 15> Verbs = { {
+    { "create", Command::Create, "FILE", { "force", "sealed" } },
     { "list", Command::List, "FILE", { "json" } },
     { "show", Command::Show, "FILE INDEX", {} },
     { "add", Command::Add, "FILE", TextOptions },
@@ -42,6 +42,9 @@ const std::array<Verb, 12> Verbs = { {
     { "generate", Command::Generate, "", { "length" } },
     { "clip", Command::Clip, "FILE INDEX", { "timeout" } },
     { "import", Command::Import, "FILE CSV", { "dry-run" } },
+    { "seal", Command::Seal, "FILE", {} },
+    { "unseal", Command::Unseal, "FILE", { "yes" } },
+    { "info", Command::Info, "FILE", { "json" } },
 } };
 
 ToolError usageError(const QString &message)
@@ -63,7 +66,7 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({ "json", "List as a JSON array." });
     parser.addOption({ "force", "Replace an existing file." });
     parser.addOption({ "reset-verifier", "Make the stored check of the whole password match this password." });
-    parser.addOption({ "yes", "Take the access password as right without asking." });
+    parser.addOption({ "yes", "passwd: take the access password as right; unseal: unseal without asking." });
     for (const QString &option : TextOptions)
         parser.addOption({ option, "The record's " + option + '.', "TEXT" });
     parser.addOption({ "whole", "Match whole names and logins only." });
@@ -71,6 +74,7 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({ "length", "The number of characters.", "N" });
     parser.addOption({ "timeout", "Seconds before the clipboard is cleared.", "SECONDS" });
     parser.addOption({ "dry-run", "Only show what would be imported." });
+    parser.addOption({ "sealed", "Seal the new file with strong encryption." });
 }
 
 void checkOptions(const QCommandLineParser &parser, const Verb &verb)
@@ -144,6 +148,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     invocation.json = parser.isSet("json");
     invocation.force = parser.isSet("force");
     invocation.resetVerifier = parser.isSet("reset-verifier");
+    invocation.sealed = parser.isSet("sealed");
     invocation.yes = parser.isSet("yes");
     if (arguments.size() > 1 && arguments[1] == "INDEX")
         invocation.index = recordIndex(positional[2]);
@@ -206,8 +211,10 @@ std::string CommandLine::usage()
            "Reads and writes a Cardrel data file (Cardrel.dat) from the command line.\n"
            "\n"
            "Commands:\n"
-           "  create FILE [--force]     Write a new data file that holds no records yet.\n"
-           "                            An existing file is replaced only with --force.\n"
+           "  create FILE [--force] [--sealed]\n"
+           "                            Write a new data file that holds no records yet, with\n"
+           "                            --sealed sealed at once. An existing file is replaced\n"
+           "                            only with --force.\n"
            "  list FILE [--json]        List the records: index, name and login; with --json\n"
            "                            every field of every record, passwords included.\n"
            "  show FILE INDEX           Print the four fields of one record.\n"
@@ -241,6 +248,16 @@ std::string CommandLine::usage()
            "                            Copy one record's password to the clipboard and clear it\n"
            "                            after SECONDS (10; 1 to 3600) unless something else was\n"
            "                            copied meanwhile. Needs a graphical display.\n"
+           "  seal FILE                 Seal the data file with strong encryption: the whole file\n"
+           "                            enciphered under a key that takes about half a second\n"
+           "                            to derive from the access password, so that a stolen\n"
+           "                            copy cannot be broken by trying passwords quickly.\n"
+           "                            Every command opens a sealed file as an ordinary one.\n"
+           "  unseal FILE [--yes]       Write the data file ordinary again, for a reader that\n"
+           "                            does not know sealed files. This gives up the protection\n"
+           "                            of a stolen copy; it asks first unless --yes is given.\n"
+           "  info FILE [--json]        Tell whether the data file is sealed and, if so, what its\n"
+           "                            key costs to derive. Needs no password.\n"
            "\n"
            "  -h, --help                Show this help.\n"
            "\n"
@@ -248,6 +265,8 @@ std::string CommandLine::usage()
            "otherwise it is the first line of standard input. create reads the new password the\n"
            "same way; passwd reads the current password and then the new one from the next line;\n"
            "passwd --reset-verifier reads only the password, typed twice on a terminal.\n"
+           "unseal reads the password first, then, on a terminal, the typed word \"yes\"; without\n"
+           "a terminal it needs --yes.\n"
            "Writing commands wait a few seconds for a file that another writer holds, then give up.\n"
            "Texts are UTF-8; the data file keeps Windows-1252, so other characters are refused.\n"
            "\n"

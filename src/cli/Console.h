@@ -19,8 +19,7 @@ public:
     // The next line without its line break ("\n", and a "\r" just before it); nothing at the end
     // of the input. On a terminal the prompt goes to standard error and the typing is not echoed.
     std::optional<std::string> readSecret(const std::string &prompt);
-
-    // The next line, typed with echo after the prompt (on standard error); nothing at the end of the input.
+    // The next line, as readSecret gives it, typed with echo after the prompt on standard error.
     std::optional<std::string> ask(const std::string &prompt);
 
 private:

@@ -6,7 +6,24 @@ namespace cardrel::cli {
 
 // What one run of the tool was asked to do, as the command line gives it (UTF-8 texts).
 struct Invocation {
-    enum class Command { Help, Create, List, Show, Add, Passwd, Export, Edit, Remove, Search, Generate, Clip, Import };
+    enum class Command {
+        Help,
+        Create,
+        List,
+        Show,
+        Add,
+        Passwd,
+        Export,
+        Edit,
+        Remove,
+        Search,
+        Generate,
+        Clip,
+        Import,
+        Seal,
+        Unseal,
+        Info,
+    };
 
     Command command = Command::Help;
     std::string file;
@@ -14,7 +31,10 @@ struct Invocation {
     bool json = false;
     bool force = false;
     bool resetVerifier = false;
-    // passwd: the access password is known to be right, so its records need not be shown first.
+    // create: seal the new file.
+    bool sealed = false;
+    // passwd: the access password is known to be right, so its records need not be shown first;
+    // unseal: the user has already agreed to what unsealing gives up.
     bool yes = false;
     std::string name;
     std::string login;

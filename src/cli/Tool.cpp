@@ -38,9 +38,10 @@ RecordFields fileRecord(const Invocation &invocation)
 
 } // namespace
 
-Tool::Tool(Console &console)
+Tool::Tool(Console &console, SealCostChoice sealCost)
     : m_console(console)
     , m_passwords(console)
+    , m_sealCost(sealCost ? std::move(sealCost) : [] { return SealKey::calibrate(); })
 {
 }
 
@@ -90,6 +91,12 @@ void Tool::execute(const Invocation &invocation)
         return clip(invocation);
     case Command::Import:
         return importCsv(invocation);
+    case Command::Seal:
+        return seal(invocation);
+    case Command::Unseal:
+        return unseal(invocation);
+    case Command::Info:
+        return info(invocation);
     }
 }
 
@@ -101,8 +108,9 @@ void Tool::create(const Invocation &invocation)
         throw ToolError(invocation.file + " already exists; give --force to replace it with a new data file "
             + "that holds no records.");
     }
-    VaultFile::create(invocation.file, m_passwords.chosen());
-    print("Created " + invocation.file + ".\n");
+    const std::string password = m_passwords.chosen();
+    VaultFile::create(invocation.file, password, invocation.sealed ? std::optional(m_sealCost()) : std::nullopt);
+    print("Created " + invocation.file + (invocation.sealed ? ", sealed" : "") + ".\n");
 }
 
 void Tool::list(const Invocation &invocation)

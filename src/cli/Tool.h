@@ -4,8 +4,11 @@
 #include "cli/PasswordInput.h"
 #include "cli/VaultFile.h"
 
+#include "core/SealedFile.h"
+
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 namespace cardrel::cli {
@@ -15,7 +18,11 @@ class Console;
 // cardrel-tool: reads and writes a data file from the command line through the vault core.
 class Tool {
 public:
-    explicit Tool(Console &console);
+    // How hard the key of a file sealed now is to derive.
+    using SealCostChoice = std::function<SealCost()>;
+
+    // Files are sealed at the cost calibrated on this machine unless sealCost says otherwise.
+    explicit Tool(Console &console, SealCostChoice sealCost = {});
 
     // arguments[0] is the program. The exit status: 0 done, 1 failed, 2 a command line error.
     int run(const QStringList &arguments);
@@ -38,6 +45,10 @@ private:
     // vouches for the one typed, the user judges the record names it reads. Throws ToolError,
     // nothing changed, when they do not look right or nobody can be asked.
     void confirmRecordsReadRight(const VaultFile &vault, const Invocation &invocation);
+    void seal(const Invocation &invocation);
+    void unseal(const Invocation &invocation);
+    void info(const Invocation &invocation);
+    void confirmUnseal(const std::string &file);
     // For a change already saved: a failed report must not read as a failed change, which a
     // script would then make again.
     void reportSaved(const std::string &text, const std::string &change);
@@ -46,6 +57,7 @@ private:
 
     Console &m_console;
     PasswordInput m_passwords;
+    SealCostChoice m_sealCost;
 };
 
 } // namespace cardrel::cli

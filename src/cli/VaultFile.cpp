@@ -41,6 +41,11 @@ ToolError notADataFile(const std::string &path, const std::string &why)
     return ToolError(path + " is not a Cardrel data file: " + why + '.');
 }
 
+ToolError wrongPassword(const std::string &path)
+{
+    return ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+}
+
 // The cause the system gave, so that a full disk reads as a full disk.
 std::string writeFailure(const std::string &path, int error)
 {
@@ -59,7 +64,7 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
     if (access != Access::Read)
         m_lock = lockForWriting(m_vault->dataFilePath, path);
     m_vault->cipher.setKey(password);
-    load(access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
+    load(password, access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
     const int count = m_vault->table.recordCount();
     const bool headerOpens = m_vault->table.headerCheck();
     const auto verifier = headerOpens ? PasswordVerifier::check(m_vault->table.getRecord(0).notes, password)
@@ -68,7 +73,7 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
     const bool opens
         = headerOpens && (access == Access::ResetVerifier || verifier != PasswordVerifier::Result::Mismatch);
     if (!opens)
-        throw ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+        throw wrongPassword(path);
     // Every record, blank ones too, so that the tool's record numbers are the file's.
     for (int i = 0; i < count; ++i)
         m_records.append(m_vault->table.getRecord(i));
@@ -76,17 +81,25 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
 
 VaultFile::~VaultFile() = default;
 
-void VaultFile::load(RecordTable::Open mode)
+void VaultFile::load(const std::string &password, RecordTable::Open mode)
 {
+    using Status = SealedFile::Status;
+    const std::string &real = m_vault->dataFilePath;
     std::string missing;
     try {
-        if (!m_vault->table.loadDataFile(
-                m_vault->dataFilePath, m_vault->cipher, [&](const std::string &text) { missing = text; }, mode))
+        if (RecordTable::isSealedFile(real)) {
+            const Status status = m_vault->table.loadSealedFile(real, password, m_vault->cipher, mode);
+            if (status == Status::WrongPassword)
+                throw wrongPassword(m_path);
+            if (status != Status::Opened)
+                throw ToolError(SealedFile::problem(status, m_path));
+        } else if (!m_vault->table.loadDataFile(
+                       real, m_vault->cipher, [&](const std::string &text) { missing = text; }, mode))
             throw ToolError(m_path + ": " + missing);
     } catch (const IoError &error) {
         // A large file of another kind is told as such, not as a data file of too many records.
         std::error_code sizeError;
-        const auto size = std::filesystem::file_size(m_vault->dataFilePath, sizeError);
+        const auto size = std::filesystem::file_size(real, sizeError);
         const bool partRecord = !sizeError && size % PasswordRecord::Size != 0;
         if (error.code() == IoError::ReadBeyondEnd || (error.code() == IoError::TooManyRecords && partRecord))
             throw notADataFile(m_path,
@@ -123,12 +136,14 @@ void VaultFile::requireWritable(const std::string &path)
         throw ToolError(path + " is read-only; nothing was written.");
 }
 
-void VaultFile::create(const std::string &path, const std::string &password)
+void VaultFile::create(const std::string &path, const std::string &password, std::optional<SealCost> sealCost)
 {
     const std::string real = realDataFilePath(path);
     const std::unique_ptr<WriterLock> lock = lockForWriting(real, path);
     const auto vault = std::make_unique<Vault>();
     vault->cipher.setKey(password);
+    if (sealCost)
+        vault->table.seal(SealKey::derive(password, *sealCost));
     if (!vault->table.createDataFile(real, vault->cipher, PasswordVerifier::make(password)))
         throw ToolError(writeFailure(path, vault->table.lastWriteError()));
 }
@@ -179,6 +194,21 @@ void VaultFile::setPassword(const std::string &password)
 void VaultFile::resetVerifier(const std::string &password)
 {
     m_records.item(0).notes = PasswordVerifier::make(password);
+}
+
+bool VaultFile::isSealed() const
+{
+    return m_vault->table.isSealed();
+}
+
+void VaultFile::seal(const std::string &password, SealCost cost)
+{
+    m_vault->table.seal(SealKey::derive(password, cost));
+}
+
+void VaultFile::unseal()
+{
+    m_vault->table.unseal();
 }
 
 void VaultFile::save()

@@ -5,11 +5,13 @@
 #include "core/WorkingList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cardrel {
 class WriterLock;
+struct SealCost;
 struct Vault;
 } // namespace cardrel
 
@@ -17,7 +19,8 @@ namespace cardrel::cli {
 
 // A data file opened under its access password, read and written the way the program does it:
 // key set-up, load and header check; then every record, header record included, set back
-// into the table in order and the table saved whole.
+// into the table in order and the table saved whole. A sealed file is opened under a key derived
+// from the password and saved sealed again.
 class VaultFile {
 public:
     enum class Access {
@@ -30,7 +33,7 @@ public:
     };
 
     // Throws ToolError when there is no file at the path, the file cannot be read, is no data file,
-    // another writer holds it or its lock cannot be taken, or the password does not open it.
+    // another writer holds it or its lock cannot be taken, the password does not open it, or it is sealed and damaged.
     VaultFile(const std::string &path, const std::string &password, Access access = Access::Read);
     ~VaultFile();
 
@@ -40,8 +43,9 @@ public:
     // Throws ToolError when the path (or the file a link there leads to) is something other than a
     // regular file, or a file that may not be written. Nothing there yet is no error.
     static void requireWritable(const std::string &path);
-    // Writes a new data file holding only the header record. Throws ToolError on failure.
-    static void create(const std::string &path, const std::string &password);
+    // Writes a new data file holding only the header record, sealed under a key of this cost when
+    // one is given. Throws ToolError on failure.
+    static void create(const std::string &path, const std::string &password, std::optional<SealCost> sealCost);
 
     // Whether the header record's check of the whole password matched the password: without it,
     // a password mistyped after its ninth character opens the file and reads the records garbled.
@@ -64,12 +68,17 @@ public:
     void setPassword(const std::string &password);
     // A verifier of this password in the header record, in place of one that no longer matches.
     void resetVerifier(const std::string &password);
+    bool isSealed() const;
+    // Saves from now on write the file sealed under a key of the password with this cost, with a
+    // fresh salt; or, after unseal(), ordinary.
+    void seal(const std::string &password, SealCost cost);
+    void unseal();
     // Throws ToolError when the file could not be written; it is then left as it was. Records left
     // wholly blank are not saved, and are gone from records() afterwards as from the file.
     void save();
 
 private:
-    void load(RecordTable::Open mode);
+    void load(const std::string &password, RecordTable::Open mode);
 
     std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;

@@ -97,7 +97,7 @@ bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cip
     header.setFields({ HeaderText, HeaderText, HeaderText, headerNotes });
     header.transform(cipher);
     // A new data file, readable by its owner only, whatever file it replaces.
-    return m_file.replace(path, header.bytes(), SafeFile::Permissions::OwnerOnly);
+    return writeImage(path, header.bytes(), SafeFile::Permissions::OwnerOnly);
 }
 
 bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode)
@@ -130,11 +130,22 @@ bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &ciphe
 bool RecordTable::isSealedFile(const std::string &path)
 {
     try {
-        const std::optional<FileBytes> file = readDataFile(path, Open::ForReading);
-        return file && SealedFile::isSealed(file->bytes);
+        return sealInfo(path).sealed;
     } catch (const IoError &) {
         return false;
     }
+}
+
+RecordTable::SealInfo RecordTable::sealInfo(const std::string &path)
+{
+    const std::optional<FileBytes> file = readDataFile(path, Open::ForReading);
+    if (!file)
+        throw IoError(IoError::FileNotFound);
+    SealInfo info;
+    info.sealed = SealedFile::isSealed(file->bytes);
+    if (info.sealed)
+        info.headerStatus = SealedFile::readCost(file->bytes, info.cost);
+    return info;
 }
 
 SealedFile::Status RecordTable::loadSealedFile(
@@ -187,9 +198,7 @@ bool RecordTable::saveDataFile(const std::string &path, int lastIndex, const Fie
         record.transform(cipher);
     const std::span<const unsigned char> image { reinterpret_cast<const unsigned char *>(enciphered.data()),
         count * PasswordRecord::Size };
-    if (!m_sealKey)
-        return m_file.replace(path, image);
-    return m_file.replace(path, SealedFile::seal(image, *m_sealKey));
+    return writeImage(path, image);
 }
 
 void RecordTable::setRecord(int index, const RecordFields &fields)
@@ -220,6 +229,15 @@ std::span<unsigned char> RecordTable::recordBytes() noexcept
     // The records lie back to back like the file's, so the table reads and writes as one run.
     static_assert(sizeof(PasswordRecord) == PasswordRecord::Size);
     return { reinterpret_cast<unsigned char *>(m_records.data()), m_records.size() * PasswordRecord::Size };
+}
+
+// The image as the whole new file, sealed under the key when the table has one.
+bool RecordTable::writeImage(
+    const std::string &path, std::span<const unsigned char> image, SafeFile::Permissions permissions)
+{
+    if (!m_sealKey)
+        return m_file.replace(path, image, permissions);
+    return m_file.replace(path, SealedFile::seal(image, *m_sealKey), permissions);
 }
 
 // Records as a file holds them: the whole ones deciphered into the table, then a part record, if

@@ -30,8 +30,9 @@ public:
     // write is refused at the login rather than at the next save; a reader opens it for reading only.
     enum class Open { ForWriting, ForReading };
 
-    // Writes a new file, readable by its owner only, holding only the enciphered header record.
-    // False on any failure; the previous file, if any, is then left whole.
+    // Writes a new file, readable by its owner only, holding only the enciphered header record,
+    // sealed when the table has a key (see seal()). False on any failure; the previous file, if
+    // any, is then left whole.
     // headerNotes is the header record's notes: the header text, or a password verifier.
     bool createDataFile(
         const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
@@ -45,6 +46,15 @@ public:
         const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode = Open::ForWriting);
     // Whether the file at the path is sealed; false when there is none or it cannot be read.
     static bool isSealedFile(const std::string &path);
+    // What a file's seal tells without the password: whether it is sealed and, when its header is
+    // whole, the cost it names; otherwise headerStatus says why not (Damaged, UnknownFormat).
+    struct SealInfo {
+        bool sealed = false;
+        SealedFile::Status headerStatus = SealedFile::Status::Opened;
+        SealCost cost;
+    };
+    // Throws IoError when there is no file at the path (FileNotFound) or it cannot be read.
+    static SealInfo sealInfo(const std::string &path);
     // Opens a sealed file: derives its key from the access password's file bytes (the slow step),
     // unseals it and loads the records within as loadDataFile does. On success the key stays, for
     // later loads and for every save, which then writes the file sealed. Throws IoError as
@@ -80,6 +90,8 @@ private:
     void decipher(std::size_t count, const FieldCipher &cipher);
     std::span<unsigned char> recordBytes() noexcept;
     void loadImage(std::span<const unsigned char> image, const FieldCipher &cipher);
+    bool writeImage(const std::string &path, std::span<const unsigned char> image,
+        SafeFile::Permissions permissions = SafeFile::Permissions::Kept);
 
     // The records in clear, in memory of their own: see LockedAllocator.
     std::vector<PasswordRecord, LockedAllocator<PasswordRecord>> m_records = decltype(m_records)(Capacity);

@@ -213,6 +213,16 @@ SealedFile::Status readHeader(std::span<const unsigned char> bytes, SealCost &co
 
 } // namespace
 
+SealedFile::Status SealedFile::readCost(std::span<const unsigned char> bytes, SealCost &cost)
+{
+    SealCost read;
+    SealKey::Salt salt {};
+    const Status status = readHeader(bytes, read, salt);
+    if (status == Status::Opened)
+        cost = read;
+    return status;
+}
+
 SealedFile::Opened SealedFile::open(std::span<const unsigned char> bytes, std::string_view password)
 {
     initialise();

@@ -88,6 +88,9 @@ public:
 
     // Whether the bytes are a sealed file, whole or damaged, rather than an ordinary data file.
     static bool isSealed(std::span<const unsigned char> bytes);
+    // The cost a sealed file's header names, read without the password. Opened when the header is
+    // whole and the cost is set; Damaged or UnknownFormat, the cost left alone, when it is not.
+    static Status readCost(std::span<const unsigned char> bytes, SealCost &cost);
     // Derives the key from the file's salt and cost, then opens it.
     static Opened open(std::span<const unsigned char> bytes, std::string_view password);
     // Opens a file sealed under this key's salt and cost without deriving it again; the result

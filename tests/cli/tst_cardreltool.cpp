@@ -667,6 +667,11 @@ private slots:
             << QStringList { "clip", "f", "1", "--length", "5" } << "--length does not belong to \"clip\"";
         QTest::newRow("timeout 0") << QStringList { "clip", "f", "1", "--timeout", "0" }
                                    << "--timeout must be a whole number from 1 to 3600";
+        QTest::newRow("--sealed of another command")
+            << QStringList { "seal", "f", "--sealed" } << "--sealed does not belong to \"seal\"";
+        QTest::newRow("--yes of another command")
+            << QStringList { "seal", "f", "--yes" } << "--yes does not belong to \"seal\"";
+        QTest::newRow("info without a file") << QStringList { "info" } << "Usage: cardrel-tool info FILE";
     }
     void commandLineErrorsExitWithUsage()
     {
@@ -755,6 +760,7 @@ private slots:
         QTest::newRow("add") << QStringList { "add", "--name", "late" };
         QTest::newRow("edit") << QStringList { "edit", "1", "--name", "late" };
         QTest::newRow("rm") << QStringList { "rm", "1" };
+        QTest::newRow("seal") << QStringList { "seal" };
     }
     void writersWaitForTheLockAndGiveUp()
     {

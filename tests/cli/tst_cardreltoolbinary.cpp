@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -271,6 +272,51 @@ private slots:
         } else {
             QCOMPARE(readBytes(m_file), before);
         }
+    }
+
+    // The tool seals at the cost measured on this machine: never less than 64 MiB of memory.
+    void createSealedCalibratesTheCost()
+    {
+        QCOMPARE(run({ "create", m_file, "--sealed" }, "pw\n").exitCode, 0);
+        const Run info = run({ "info", m_file, "--json" }, "");
+        QCOMPARE(info.exitCode, 0);
+        const QJsonObject seal = QJsonDocument::fromJson(info.out).object();
+        QCOMPARE(seal.value("sealed"), QJsonValue(true));
+        QVERIFY(seal.value("passes").toInt() >= 1);
+        QVERIFY2(seal.value("memoryKiB").toInt() >= 64 * 1024, info.out.constData());
+        QCOMPARE(run({ "add", m_file, "--name", "x" }, "pw\n").exitCode, 0);
+        QVERIFY(run({ "list", m_file }, "pw\n").out.contains("    1  x"));
+    }
+
+    // On a terminal unseal says what it gives up and unseals only when "yes" is typed.
+    void terminalConfirmsUnseal_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("yes") << QByteArray("yes\n") << 0;
+        QTest::newRow("no") << QByteArray("no\n") << 1;
+        QTest::newRow("y alone") << QByteArray("y\n") << 1;
+    }
+    void terminalConfirmsUnseal()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exitCode);
+        const QByteArray ordinary = vaultBytes(1, "pw");
+        const QByteArray sealed = sealedBytes(ordinary, "pw");
+        QVERIFY(writeBytes(m_file, sealed));
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isValid());
+        QProcess process;
+        startOnTerminal(process, terminal, { "unseal", m_file });
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
+        QVERIFY(terminal.type("pw\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Type \"yes\" to unseal it: "), 30000);
+        QVERIFY(err.contains("does not stand up to a determined attacker who has a copy of the file"));
+        QVERIFY(terminal.type(answer));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), exitCode);
+        QCOMPARE(readBytes(m_file), exitCode == 0 ? ordinary : sealed);
     }
 
     void terminalEchoComesBackWhenBrokenOff()

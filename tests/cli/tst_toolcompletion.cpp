@@ -64,6 +64,12 @@ private slots:
                                          << QStringList { "--help", "--login", "--name", "--notes", "--password" };
         QTest::newRow("options of clip") << QStringList { "clip", "Cardrel.dat", "1", "--t" }
                                          << QStringList { "--timeout" };
+        QTest::newRow("options of create")
+            << QStringList { "create", "Cardrel.dat", "--" } << QStringList { "--force", "--help", "--sealed" };
+        QTest::newRow("options of unseal")
+            << QStringList { "unseal", "Cardrel.dat", "--" } << QStringList { "--help", "--yes" };
+        QTest::newRow("options of info") << QStringList { "info", "--" } << QStringList { "--help", "--json" };
+        QTest::newRow("the file to seal") << QStringList { "seal", "C" } << QStringList { "Cardrel.dat" };
         QTest::newRow("an option's text is not completed")
             << QStringList { "edit", "Cardrel.dat", "1", "--name", "" } << QStringList();
         QTest::newRow("an option's value is no argument")
