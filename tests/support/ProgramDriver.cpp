@@ -19,6 +19,15 @@ QStringList shownNamed(const QString &namePattern)
     return { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern };
 }
 
+// Lines of NAME=value, as xdotool's "--shell" writes them.
+QMap<QString, int> shellValues(const QString &output)
+{
+    QMap<QString, int> values;
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return values;
+}
+
 // xdotool's "--shell" geometry: lines of NAME=value (WINDOW, X, Y, WIDTH, HEIGHT, SCREEN), one
 // group for each window.
 QList<QRect> parsedGeometries(const QString &output)
@@ -148,6 +157,13 @@ std::optional<QString> ProgramDriver::waitForAnotherWindow(
     return found && *found != previous ? found : std::nullopt;
 }
 
+int ProgramDriver::shownWindowsOf(const QProcess &program) const
+{
+    const std::optional<QString> windows
+        = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
+    return windows ? int(windows->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
+}
+
 bool ProgramDriver::windowShown(const QString &namePattern) const
 {
     const std::optional<bool> shown = m_display.windowMatches(shownNamed(namePattern));
@@ -215,10 +231,14 @@ QByteArray ProgramDriver::failure(const char *what) const
     return reported.isEmpty() ? QByteArray(what) : QByteArray(what) + " (" + reported.toLocal8Bit() + ')';
 }
 
+// xdotool's "mousemove --sync" waits for a motion that never comes when the pointer is there already.
 void ProgramDriver::clickAt(QPoint point, int clicks, int button)
 {
-    QVERIFY2(xdotool({ "mousemove", "--sync", QString::number(point.x()), QString::number(point.y()) }),
-        failure("the pointer did not move"));
+    const std::optional<QString> at = m_display.xdotoolOutput({ "getmouselocation", "--shell" });
+    const QMap<QString, int> pointer = at ? shellValues(*at) : QMap<QString, int>();
+    if (QPoint(pointer.value("X", -1), pointer.value("Y", -1)) != point)
+        QVERIFY2(xdotool({ "mousemove", "--sync", QString::number(point.x()), QString::number(point.y()) }),
+            failure("the pointer did not move"));
     QVERIFY2(xdotool({ "click", "--repeat", QString::number(clicks), "--delay", "80", QString::number(button) }),
         failure("the click did not happen"));
 }

@@ -49,6 +49,8 @@ public:
     // Waits for another shown window of that name than `previous`; its id.
     std::optional<QString> waitForAnotherWindow(
         const QString &namePattern, const QString &previous, int timeoutMs = 30000);
+    // How many windows the program shows now (its main window, a dropped-down panel, a menu…).
+    int shownWindowsOf(const QProcess &program) const;
     // Whether a window of that name is shown now; a test failure when the display cannot tell.
     bool windowShown(const QString &namePattern) const;
     // Waits until no window of that name is shown; false when one still is after the time-out.
