@@ -494,10 +494,21 @@ void TMainfrm::WMTrayNotify(TrayIcon::Click click)
 
 void TMainfrm::RestoreFromTray()
 {
+    if (!isVisible())
+        forgetMinimisedMapping();
     showNormal();
     raise();
     activateWindow();
     RemoveTrayIcon();
+}
+
+// A minimise that the window manager undid leaves the window asking X to map it minimised, so the
+// next show would come up minimised and be hidden again, notice and all. Passing the hidden window
+// through another state has Qt ask for a normal mapping again.
+void TMainfrm::forgetMinimisedMapping()
+{
+    setWindowState(Qt::WindowMaximized);
+    setWindowState(Qt::WindowNoState);
 }
 
 void TMainfrm::sessionEnding(QSessionManager &)

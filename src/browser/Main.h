@@ -110,6 +110,7 @@ private:
     void WMTrayNotify(TrayIcon::Click click);
     bool AddTrayIcon();
     void RemoveTrayIcon();
+    void forgetMinimisedMapping();
     void copyPassword();
     void sessionEnding(QSessionManager &manager);
     bool soundsOn() const;

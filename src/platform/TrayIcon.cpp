@@ -20,8 +20,11 @@ TrayIcon::Click clickOf(QSystemTrayIcon::ActivationReason reason)
 
 SystemTrayIcon::SystemTrayIcon()
 {
-    connect(&m_icon, &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) { emit clicked(clickOf(reason)); });
+    // Qt's tray widget signals from inside its own press handler, and an answer that takes the icon
+    // away deletes that widget: the program hears of the click once the press has been handled.
+    connect(
+        &m_icon, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { emit clicked(clickOf(reason)); }, Qt::QueuedConnection);
 }
 
 void SystemTrayIcon::show(const QIcon &icon, const QString &tip)

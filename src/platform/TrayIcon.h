@@ -25,6 +25,7 @@ public:
     virtual bool isShown() const = 0;
 
 signals:
+    // Sent once the desktop's press has been handled, so that the answer may take the icon away.
     void clicked(cardrel::TrayIcon::Click click);
 };
 

@@ -1,9 +1,9 @@
 #include "core/Vault.h"
 #include "support/PrivateSystemBus.h"
+#include "support/ProgramDriver.h"
 #include "support/TestFiles.h"
 #include "support/VirtualDisplay.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,6 +25,7 @@ private:
     void wrongAttempt(const QString &loginWindow, const QString &typed);
     void dismissErrorBox();
     bool errorBoxShown() const;
+    void focus(const QString &window);
 
     QTemporaryDir m_folder;
     PrivateSystemBus m_bus;
@@ -49,31 +50,37 @@ void TestCardrelLockout::initTestCase()
 
 bool TestCardrelLockout::errorBoxShown() const
 {
-    return m_display
-        .xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^Error$") })
-        .has_value();
+    const std::optional<bool> shown = m_display.windowMatches(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Error$") });
+    return shown.value_or(true);
+}
+
+// A window just mapped may not take the focus yet: tried again until it does.
+void TestCardrelLockout::focus(const QString &window)
+{
+    QVERIFY2(ProgramDriver::waitUntil(
+                 [&] {
+                     return m_display.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window })
+                         .has_value();
+                 },
+                 10000),
+        qPrintable(m_display.lastError()));
 }
 
 void TestCardrelLockout::dismissErrorBox()
 {
-    const std::optional<QString> box
-        = m_display.xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), QStringLiteral("^Error$") },
-            30000);
-    QVERIFY2(box, "no error box appeared");
-    QVERIFY(m_display.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box }));
+    const std::optional<QString> box = m_display.findWindow(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Error$") });
+    QVERIFY2(box, qPrintable(m_display.lastError()));
+    focus(*box);
     QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     // The login is blocked while the box is open: wait until it has gone before typing there.
-    const QDeadlineTimer deadline(30000);
-    while (errorBoxShown() && !deadline.hasExpired())
-        QTest::qWait(50);
-    QVERIFY(!deadline.hasExpired());
+    QVERIFY2(ProgramDriver::waitUntil([this] { return !errorBoxShown(); }), qPrintable(m_display.lastError()));
 }
 
 void TestCardrelLockout::wrongAttempt(const QString &loginWindow, const QString &typed)
 {
-    QVERIFY(m_display.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), loginWindow }));
+    focus(loginWindow);
     QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") }));
     QVERIFY(m_display.xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), typed }));
     QVERIFY(m_display.xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
@@ -90,11 +97,9 @@ void TestCardrelLockout::lockoutAsksForOneRebootAndEndsWithZero()
     program.start(m_program, {});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
-    const std::optional<QString> login
-        = m_display.xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--pid"), QString::number(program.processId()) },
-            60000);
-    QVERIFY2(login, "the login dialog did not appear");
+    const std::optional<QString> login = m_display.findWindow(
+        { QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(program.processId()) }, 60000);
+    QVERIFY2(login, qPrintable(m_display.lastError()));
 
     for (const char *guess : { "guess one", "guess two", "guess three" }) {
         wrongAttempt(*login, QString::fromLatin1(guess));

@@ -58,9 +58,8 @@ void TestCardrelOneWriter::oneWriterAtATimeAndTheWholePasswordChecked()
 
     QProcess first;
     m_driver.start(first, m_driver.environment());
-    const std::optional<QString> login = m_driver.display().xdotool(
-        { "search", "--sync", "--onlyvisible", "--pid", QString::number(first.processId()) }, 60000);
-    QVERIFY2(login, "the login did not appear");
+    const std::optional<QString> login = m_driver.waitForWindowOf(first);
+    QVERIFY2(login, m_driver.failure("the login did not appear"));
     m_driver.focus(*login);
     m_driver.type("abcdefghiZ");
     m_driver.key("Return");

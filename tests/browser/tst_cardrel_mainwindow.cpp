@@ -14,6 +14,7 @@ using namespace cardrel;
 namespace {
 
 const QString Password = QStringLiteral("look at me 1");
+const QPoint DeleteButton(315 + 60, 122 + 11);
 
 QJsonObject record(int index, const QString &name, const QString &login, const QString &password, const QString &notes)
 {
@@ -49,11 +50,10 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
 {
     QProcess program;
     m_driver.start(program, m_driver.environment());
-    QVERIFY2(m_driver.logIn(program, Password), "the main window did not appear");
+    QVERIFY2(m_driver.logIn(program, Password), m_driver.failure("the main window did not appear"));
 
     // Alt+A adds a blank record and shows it.
     m_driver.key("alt+a");
-    QTest::qWait(300);
     m_driver.clickMainWindowAt(100, 156);
     m_driver.type("new.example.com");
     m_driver.key("Tab");
@@ -62,15 +62,17 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
     m_driver.type("Tr0ub4dor&3");
     // The notes panel drops down under "&Notes"; its "OK" closes it.
     m_driver.clickMainWindowAt(232, 251);
-    QTest::qWait(300);
+    QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) == 2; }),
+        m_driver.failure("the notes panel did not drop down"));
     m_driver.clickMainWindowAt(204 + 50, 240 + 23 + 40);
     m_driver.type("typed in the panel");
     m_driver.clickMainWindowAt(204 + 166 + 30, 240 + 23 + 121 + 11);
-    QTest::qWait(300);
-    // First record, then "&Delete Current Record": the first one goes.
+    QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) == 1; }),
+        m_driver.failure("the notes panel did not close"));
+    // First record, then "&Delete Current Record": the first one goes. The button is clicked rather
+    // than reached by Alt+D, which Qt answers a moment later, after the clicks that follow here.
     m_driver.clickMainWindowAt(44, 286);
-    m_driver.key("alt+d");
-    QTest::qWait(300);
+    m_driver.clickMainWindowAt(DeleteButton.x(), DeleteButton.y());
     m_driver.clickMainWindowAt(376 + 30, 259 + 6);
     m_driver.endWithZero(program);
 
@@ -82,10 +84,9 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
     // The next start shows the added record last: deleting the last record there takes it away.
     QProcess again;
     m_driver.start(again, m_driver.environment());
-    QVERIFY2(m_driver.logIn(again, Password), "the main window did not appear again");
+    QVERIFY2(m_driver.logIn(again, Password), m_driver.failure("the main window did not appear again"));
     m_driver.clickMainWindowAt(180, 286);
-    m_driver.key("alt+d");
-    QTest::qWait(300);
+    m_driver.clickMainWindowAt(DeleteButton.x(), DeleteButton.y());
     m_driver.key("alt+x");
     m_driver.endWithZero(again);
     QCOMPARE(m_driver.listedRecords(Password), (QJsonArray { expected[0], expected[1] }));

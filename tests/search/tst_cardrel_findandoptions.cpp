@@ -1,7 +1,6 @@
 #include "support/ProgramDriver.h"
 #include "support/TestFiles.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,10 +47,10 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
     QProcess program;
     m_driver.start(program, m_driver.environment());
     const std::optional<QString> main = m_driver.logIn(program, OldPassword);
-    QVERIFY2(main, "the main window did not appear");
+    QVERIFY2(main, m_driver.failure("the main window did not appear"));
     m_driver.clickMainWindowAt(9 + 20, 62 + 4 + 6); // "Options"
     const std::optional<QString> options = m_driver.waitForWindow("^Options$");
-    QVERIFY2(options, "the options dialog did not appear");
+    QVERIFY2(options, m_driver.failure("the options dialog did not appear"));
     m_driver.focus(*options);
     m_driver.key("alt+p");
     // The file has no check of the whole password: first the question whether the names read right.
@@ -62,11 +61,8 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
     // Two prompts of the same title, one after the other: each is another window.
     QString previous = *question;
     for (int answer = 0; answer < 2; ++answer) {
-        std::optional<QString> asked;
-        const QDeadlineTimer deadline(30000);
-        while ((!(asked = m_driver.waitForWindow("^Change Password$")) || *asked == previous) && !deadline.hasExpired())
-            QTest::qWait(100);
-        QVERIFY2(asked && *asked != previous, "the password prompt did not appear");
+        const std::optional<QString> asked = m_driver.waitForAnotherWindow("^Change Password$", previous);
+        QVERIFY2(asked, m_driver.failure("the password prompt did not appear"));
         previous = *asked;
         m_driver.focus(*asked);
         m_driver.type(NewPassword);
@@ -105,10 +101,10 @@ void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
     QProcess program;
     m_driver.start(program, m_driver.environment());
     const std::optional<QString> main = m_driver.logIn(program, NewPassword);
-    QVERIFY2(main, "the main window did not appear with the new password");
+    QVERIFY2(main, m_driver.failure("the main window did not appear with the new password"));
     m_driver.key("alt+f");
     const std::optional<QString> find = m_driver.waitForWindow("^Find Password$");
-    QVERIFY2(find, "the find dialog did not appear");
+    QVERIFY2(find, m_driver.failure("the find dialog did not appear"));
     m_driver.focus(*find);
     m_driver.key("Tab"); // from the name box to the login box
     m_driver.type("ser 2");
@@ -116,8 +112,10 @@ void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
     // The find dialog stands at 113, 40; its one result row lies at the top of the list.
     const QPoint row(113 + 8 + 40, 40 + 177 + 30);
     m_driver.clickAt(row);
-    QVERIFY(m_driver.display().xdotool({ "click", "3" }));
-    QTest::qWait(300);
+    const int shown = m_driver.shownWindowsOf(program);
+    m_driver.clickAt(row, 1, 3);
+    QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) > shown; }),
+        m_driver.failure("the result's menu did not open"));
     m_driver.key("c"); // "&Copy Password to Clipboard"
     QElapsedTimer sinceCopy;
     sinceCopy.start();

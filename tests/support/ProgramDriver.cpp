@@ -9,6 +9,48 @@
 
 namespace cardrel {
 
+namespace {
+
+constexpr int PollMs = 50;
+constexpr int ActionTimeoutMs = 10000;
+
+QStringList shownNamed(const QString &namePattern)
+{
+    return { QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern };
+}
+
+// Lines of NAME=value, as xdotool's "--shell" writes them.
+QMap<QString, int> shellValues(const QString &output)
+{
+    QMap<QString, int> values;
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return values;
+}
+
+// xdotool's "--shell" geometry: lines of NAME=value (WINDOW, X, Y, WIDTH, HEIGHT, SCREEN), one
+// group for each window.
+QList<QRect> parsedGeometries(const QString &output)
+{
+    QList<QRect> geometries;
+    QMap<QString, int> values;
+    const auto finish = [&] {
+        if (!values.isEmpty())
+            geometries.append(
+                QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")));
+        values.clear();
+    };
+    for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("WINDOW=")))
+            finish();
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    }
+    finish();
+    return geometries;
+}
+
+} // namespace
+
 bool ProgramDriver::setUp(const QString &program, const QString &tool)
 {
     m_tool = tool;
@@ -49,13 +91,32 @@ void ProgramDriver::startNotificationArea(QProcess &area)
     area.setProcessEnvironment(environment());
     area.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
     QVERIFY2(area.waitForStarted(), "trayer did not start");
-    QVERIFY2(waitForWindow("^panel$"), "the notification area did not appear");
+    QVERIFY2(waitForWindow("^panel$"), failure("the notification area did not appear"));
+}
+
+void ProgramDriver::startWindowManager(QProcess &manager)
+{
+    manager.setProcessEnvironment(environment());
+    manager.start("openbox", { "--sm-disable" });
+    QVERIFY2(manager.waitForStarted(), "openbox did not start");
+    // The desktop count is what a window manager of the day announces once it has taken the display.
+    QVERIFY2(
+        waitUntil([this] { return xdotool({ "get_num_desktops" }); }), failure("openbox did not take the display"));
+}
+
+void ProgramDriver::stop(QProcess &helper)
+{
+    helper.terminate();
+    if (!helper.waitForFinished(ActionTimeoutMs)) {
+        helper.kill();
+        helper.waitForFinished();
+    }
 }
 
 void ProgramDriver::dismissErrorBox()
 {
     const std::optional<QString> box = waitForWindow("^Error$");
-    QVERIFY2(box, "no error box appeared");
+    QVERIFY2(box, failure("no error box appeared"));
     focus(*box);
     key("Return");
     QVERIFY(waitUntilGone("^Error$"));
@@ -63,8 +124,7 @@ void ProgramDriver::dismissErrorBox()
 
 std::optional<QString> ProgramDriver::logIn(QProcess &program, const QString &password)
 {
-    const std::optional<QString> login = m_display.xdotool(
-        { "search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()) }, 60000);
+    const std::optional<QString> login = waitForWindowOf(program);
     if (!login)
         return std::nullopt;
     focus(*login);
@@ -78,56 +138,142 @@ std::optional<QString> ProgramDriver::logIn(QProcess &program, const QString &pa
 
 std::optional<QString> ProgramDriver::waitForWindow(const QString &namePattern, int timeoutMs)
 {
-    return m_display.xdotool({ "search", "--sync", "--onlyvisible", "--name", namePattern }, timeoutMs);
+    return m_display.findWindow(shownNamed(namePattern), timeoutMs);
+}
+
+std::optional<QString> ProgramDriver::waitForWindowOf(const QProcess &program, int timeoutMs)
+{
+    return m_display.findWindow({ "--onlyvisible", "--pid", QString::number(program.processId()) }, timeoutMs);
+}
+
+std::optional<QString> ProgramDriver::waitForAnotherWindow(
+    const QString &namePattern, const QString &previous, int timeoutMs)
+{
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            found = m_display.findWindow(shownNamed(namePattern), 0);
+            return found && *found != previous;
+        },
+        timeoutMs);
+    return found && *found != previous ? found : std::nullopt;
+}
+
+int ProgramDriver::shownWindowsOf(const QProcess &program) const
+{
+    const std::optional<QString> windows
+        = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
+    return windows ? int(windows->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
 }
 
 bool ProgramDriver::windowShown(const QString &namePattern) const
 {
-    return xdotool({ "search", "--onlyvisible", "--name", namePattern });
+    const std::optional<bool> shown = m_display.windowMatches(shownNamed(namePattern));
+    if (!shown)
+        QTest::qFail(failure("the display could not tell which windows are shown"), __FILE__, __LINE__);
+    return shown.value_or(false);
 }
 
 bool ProgramDriver::waitUntilGone(const QString &namePattern, int timeoutMs) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (windowShown(namePattern) && !deadline.hasExpired())
-        QTest::qWait(50);
-    return !windowShown(namePattern);
+    return waitUntil([&] { return !windowShown(namePattern); }, timeoutMs);
 }
 
 std::optional<QRect> ProgramDriver::windowGeometry(const QString &namePattern) const
 {
-    QProcess tool;
-    tool.setProcessEnvironment(m_display.environment(QProcessEnvironment::systemEnvironment()));
-    tool.start(QStringLiteral("xdotool"),
-        { "search", "--onlyvisible", "--limit", "1", "--name", namePattern, "getwindowgeometry", "--shell" });
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return std::nullopt;
-    // Lines of NAME=value: WINDOW, X, Y, WIDTH, HEIGHT, SCREEN.
-    QMap<QString, int> values;
-    for (const QString &line : QString::fromLatin1(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    const std::optional<QString> window = m_display.findWindow(shownNamed(namePattern), 0);
+    return window ? geometryOf(*window) : std::nullopt;
 }
 
-void ProgramDriver::clickAt(QPoint point, int clicks)
+std::optional<QRect> ProgramDriver::geometryOf(const QString &window) const
 {
-    QVERIFY(xdotool({ "mousemove", "--sync", QString::number(point.x()), QString::number(point.y()) }));
-    QVERIFY(xdotool({ "click", "--repeat", QString::number(clicks), "--delay", "80", "1" }));
+    const std::optional<QString> output = m_display.xdotoolOutput({ "getwindowgeometry", "--shell", window });
+    const QList<QRect> geometries = output ? parsedGeometries(*output) : QList<QRect>();
+    return geometries.isEmpty() ? std::nullopt : std::optional(geometries.first());
+}
+
+QList<QRect> ProgramDriver::shownGeometries(const QStringList &criteria) const
+{
+    const std::optional<QString> output = m_display.xdotoolOutput(
+        QStringList { "search", "--onlyvisible" } + criteria + QStringList { "getwindowgeometry", "--shell", "%@" });
+    return output ? parsedGeometries(*output) : QList<QRect>();
+}
+
+std::optional<QRect> ProgramDriver::waitForNotificationIcon(int timeoutMs) const
+{
+    // Qt's icon is a small window of the program's class that trayer takes into its panel.
+    std::optional<QRect> icon;
+    const auto embedded = [&] {
+        const std::optional<QRect> area = windowGeometry("^panel$");
+        for (const QRect &window : shownGeometries({ "--class", "^cardrel$" })) {
+            if (area && area->contains(window) && window.width() >= 16)
+                icon = window;
+        }
+        return icon.has_value();
+    };
+    if (!waitUntil(embedded, timeoutMs))
+        return std::nullopt;
+    return icon;
+}
+
+bool ProgramDriver::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollMs);
+    }
+    return true;
+}
+
+QByteArray ProgramDriver::failure(const char *what) const
+{
+    const QString reported = m_display.lastError();
+    return reported.isEmpty() ? QByteArray(what) : QByteArray(what) + " (" + reported.toLocal8Bit() + ')';
+}
+
+// xdotool's "mousemove --sync" waits for a motion that never comes when the pointer is there already.
+void ProgramDriver::clickAt(QPoint point, int clicks, int button)
+{
+    const std::optional<QString> at = m_display.xdotoolOutput({ "getmouselocation", "--shell" });
+    const QMap<QString, int> pointer = at ? shellValues(*at) : QMap<QString, int>();
+    if (QPoint(pointer.value("X", -1), pointer.value("Y", -1)) != point)
+        QVERIFY2(xdotool({ "mousemove", "--sync", QString::number(point.x()), QString::number(point.y()) }),
+            failure("the pointer did not move"));
+    QVERIFY2(xdotool({ "click", "--repeat", QString::number(clicks), "--delay", "80", QString::number(button) }),
+        failure("the click did not happen"));
 }
 
 void ProgramDriver::type(const QString &text)
 {
-    QVERIFY(xdotool({ "type", "--delay", "20", text }));
+    QVERIFY2(xdotool({ "type", "--delay", "20", text }), failure("typing failed"));
 }
 
 void ProgramDriver::key(const QString &keys)
 {
-    QVERIFY(xdotool({ "key", keys }));
+    QVERIFY2(xdotool({ "key", keys }), failure("a key press failed"));
 }
 
+// A window just mapped may not take the focus yet: tried again until it does.
 void ProgramDriver::focus(const QString &window)
 {
-    QVERIFY(xdotool({ "windowfocus", "--sync", window }));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return xdotool({ "windowfocus", "--sync", window });
+                 },
+                 ActionTimeoutMs),
+        failure("the window did not take the focus"));
+}
+
+void ProgramDriver::activate(const QString &window)
+{
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return xdotool({ "windowactivate", "--sync", window });
+                 },
+                 ActionTimeoutMs),
+        failure("the window manager did not bring the window to the front"));
 }
 
 void ProgramDriver::endWithZero(QProcess &program)

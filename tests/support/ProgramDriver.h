@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace cardrel {
@@ -32,28 +33,54 @@ public:
     void start(QProcess &program, const QProcessEnvironment &environment);
     // A real notification area on the display (trayer), running while `area` lives.
     void startNotificationArea(QProcess &area);
+    // A real window manager on the display (openbox), running while `manager` lives. Windows then
+    // have frames, so the main window no longer lies at MainWindow.
+    void startWindowManager(QProcess &manager);
+    // Ends a helper started above and waits for it.
+    static void stop(QProcess &helper);
     // Presses Enter in the error box that must appear now, and waits until it has gone.
     void dismissErrorBox();
     // Types the password into the login and waits for the main window; its window id.
     std::optional<QString> logIn(QProcess &program, const QString &password);
+    // Waits for a shown window of that name (a regular expression); its id.
     std::optional<QString> waitForWindow(const QString &namePattern, int timeoutMs = 30000);
+    // Waits for the first shown window of the program; its id.
+    std::optional<QString> waitForWindowOf(const QProcess &program, int timeoutMs = 60000);
+    // Waits for another shown window of that name than `previous`; its id.
+    std::optional<QString> waitForAnotherWindow(
+        const QString &namePattern, const QString &previous, int timeoutMs = 30000);
+    // How many windows the program shows now (its main window, a dropped-down panel, a menu…).
+    int shownWindowsOf(const QProcess &program) const;
+    // Whether a window of that name is shown now; a test failure when the display cannot tell.
     bool windowShown(const QString &namePattern) const;
     // Waits until no window of that name is shown; false when one still is after the time-out.
     bool waitUntilGone(const QString &namePattern, int timeoutMs = 30000) const;
     // Where the first shown window of that name lies on the screen.
     std::optional<QRect> windowGeometry(const QString &namePattern) const;
-    void clickAt(QPoint point, int clicks = 1);
+    // Waits until the program's icon is shown in the notification area; where it lies.
+    std::optional<QRect> waitForNotificationIcon(int timeoutMs = 30000) const;
+    // Waits until `condition` holds, keeping the test's events flowing; false when it still does not
+    // after the time-out.
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000);
+    // `what`, with what the desktop tools last reported, for a failure message.
+    QByteArray failure(const char *what) const;
+    // Clicks `clicks` times with a mouse button (1 left, 3 right) at a point of the screen.
+    void clickAt(QPoint point, int clicks = 1, int button = 1);
     // A point of the main window, in its own coordinates.
     void clickMainWindowAt(int x, int y) { clickAt(MainWindow + QPoint(x, y)); }
     void type(const QString &text);
     void key(const QString &keys);
     void focus(const QString &window);
+    // Asks the window manager to bring the window back and to the front, as its task list does.
+    void activate(const QString &window);
     void endWithZero(QProcess &program);
     // The data file's records as the tool lists them in JSON; empty when it cannot read them.
     QJsonArray listedRecords(const QString &password) const;
 
 private:
     bool xdotool(const QStringList &arguments) const { return m_display.xdotool(arguments).has_value(); }
+    std::optional<QRect> geometryOf(const QString &window) const;
+    QList<QRect> shownGeometries(const QStringList &criteria) const;
 
     QTemporaryDir m_folder;
     VirtualDisplay m_display;

@@ -26,13 +26,34 @@ public:
     QProcessEnvironment environment(QProcessEnvironment base) const;
 
     // Runs xdotool on this display; its first output line (a window id for "search"), or nothing
-    // when it fails or takes longer than the time limit.
+    // when it fails or takes longer than the time limit, with lastError() telling why.
     std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = 10000) const;
+    // All that xdotool writes, or nothing when it fails, as xdotool() does.
+    std::optional<QString> xdotoolOutput(const QStringList &arguments, int timeoutMs = 10000) const;
+    // Searches for a window (xdotool's search options) until one is found or the time is up.
+    // A failed search, as when a window goes away while xdotool looks at it, is tried again.
+    std::optional<QString> findWindow(const QStringList &criteria, int timeoutMs = 30000) const;
+    // Whether a window matches now; a failed search is tried again for as long as timeoutMs, and
+    // nothing is the answer when it still fails then.
+    std::optional<bool> windowMatches(const QStringList &criteria, int timeoutMs = 10000) const;
+    // What the last failing xdotool run wrote on its error output, or why it did not finish.
+    QString lastError() const { return m_lastError; }
 
 private:
+    struct Run {
+        bool finished = false;
+        int status = -1;
+        QString output;
+        QString error;
+    };
+    Run run(const QStringList &arguments, int timeoutMs) const;
+    enum class Search { Found, NotFound, Failed };
+    Search search(const QStringList &criteria, QString *window) const;
+
     QProcess m_server;
     QString m_display;
     QString m_error;
+    mutable QString m_lastError;
 };
 
 } // namespace cardrel
