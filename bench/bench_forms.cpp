@@ -1,12 +1,12 @@
 // How long the main window takes from a loaded 300-record file to its first paint, beside the login
 // dialog, the window a user waits for before it.
 
-#include "access/loginpassword.h"
-#include "browser/Main.h"
+#include "access/LoginDialog.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/SettingsStore.h"
 
@@ -63,7 +63,7 @@ void loginDialog(benchmark::State &state)
     Session &s = session();
     for (auto _ : state) {
         ProgramEnd end;
-        TLoginfrm login(s.vault, s.settings, end);
+        LoginDialog login(s.vault, s.settings, end);
         benchmark::DoNotOptimize(login.grab());
     }
 }
@@ -75,8 +75,8 @@ void mainWindowFrom300Records(benchmark::State &state)
     Session &s = session();
     ProgramEnd end;
     for (auto _ : state) {
-        auto window = std::make_unique<TMainfrm>(s.vault, s.settings, s.fonts, end);
-        if (window->tempListArray().count() != RecordTable::Capacity)
+        auto window = std::make_unique<MainWindow>(s.vault, s.settings, s.fonts, end);
+        if (window->workingList().count() != RecordTable::Capacity)
             state.SkipWithError("the records did not load");
         benchmark::DoNotOptimize(window->grab());
         // The final save as the window is destroyed belongs to the end of a run, not to its start.

@@ -1,16 +1,16 @@
 #include "app/StartUp.h"
 
-#include "access/loginpassword.h"
+#include "access/LoginDialog.h"
 #include "app/CardrelApplication.h"
 #include "app/RunningInstance.h"
-#include "browser/Main.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
 #include "formsupport/ProgramEnd.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RuntimeFolder.h"
-#include "search/finder.h"
+#include "search/FindDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -85,7 +85,7 @@ int StartUp::runWindows()
     });
     const auto earlyDone = qScopeGuard([&early] { QObject::disconnect(early); });
     {
-        TLoginfrm login(m_vault, m_settings, programEnd);
+        LoginDialog login(m_vault, m_settings, programEnd);
         if (!programEnd.requested())
             login.exec();
     }
@@ -107,7 +107,7 @@ int StartUp::runWindows()
         return UnlockableStatus;
     }
     m_application.setUp();
-    TMainfrm mainWindow(m_vault, m_settings, m_fonts, programEnd);
+    MainWindow mainWindow(m_vault, m_settings, m_fonts, programEnd);
     if (programEnd.requested())
         return programEnd.status();
     QObject::disconnect(early);
@@ -116,11 +116,11 @@ int StartUp::runWindows()
         if (mainWindow.endRequested(signal == SIGHUP))
             QCoreApplication::exit(0);
     });
-    TFindfrm find(mainWindow.tempListArray(), mainWindow.copiedPassword(), &mainWindow);
+    FindDialog find(mainWindow.workingList(), mainWindow.copiedPassword(), &mainWindow);
     mainWindow.setFindDialog(&find);
     std::optional<RunningInstance> running;
     if (!m_socketFolder.isEmpty())
-        running.emplace(m_socketFolder, m_vault.dataFilePath, [&mainWindow] { mainWindow.RestoreFromTray(); });
+        running.emplace(m_socketFolder, m_vault.dataFilePath, [&mainWindow] { mainWindow.restoreFromTray(); });
     mainWindow.show();
     return m_application.exec();
 }

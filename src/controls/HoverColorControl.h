@@ -10,7 +10,7 @@
 
 namespace cardrel {
 
-// What THyperLabel, THyperTextBox and THyperCheckBox add to their plain Qt control: the hand pointer and a
+// What HyperLabel, HyperTextBox and HyperCheckBox add to their plain Qt control: the hand pointer and a
 // font colour that follows the pointer. FontRole is the palette colour the control draws its text with.
 // Only the pointer switches the colour; focus, typing and clicks belong to the base control untouched.
 template <typename Base, QPalette::ColorRole FontRole> class HoverColorControl : public Base {

@@ -2,7 +2,7 @@
 
 namespace cardrel {
 
-THyperCheckBox::THyperCheckBox(QWidget *parent)
+HyperCheckBox::HyperCheckBox(QWidget *parent)
     : HyperCheckBoxBase(parent)
 {
 }

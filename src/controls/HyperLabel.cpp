@@ -4,7 +4,7 @@
 
 namespace cardrel {
 
-THyperLabel::THyperLabel(QWidget *parent)
+HyperLabel::HyperLabel(QWidget *parent)
     : HyperLabelBase(parent)
 {
     // Its own buddy: a caption such as "E&xit" then shows its underlined letter, and Alt with that
@@ -12,7 +12,7 @@ THyperLabel::THyperLabel(QWidget *parent)
     setBuddy(this);
 }
 
-bool THyperLabel::event(QEvent *event)
+bool HyperLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::Shortcut) {
         emit clicked();
@@ -21,13 +21,13 @@ bool THyperLabel::event(QEvent *event)
     return HyperLabelBase::event(event);
 }
 
-void THyperLabel::mousePressEvent(QMouseEvent *event)
+void HyperLabel::mousePressEvent(QMouseEvent *event)
 {
     HyperLabelBase::mousePressEvent(event);
     m_click.press(event);
 }
 
-void THyperLabel::mouseReleaseEvent(QMouseEvent *event)
+void HyperLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_click.release(event, rect()))
         emit clicked();

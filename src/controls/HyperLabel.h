@@ -11,13 +11,13 @@ using HyperLabelBase = HoverColorControl<QLabel, QPalette::WindowText>;
 
 // A label whose text colour shows whether the pointer is over it. The forms use it as a text command,
 // so it reports clicks, and Alt with the underlined letter of its caption clicks it too.
-class THyperLabel : public HyperLabelBase {
+class HyperLabel : public HyperLabelBase {
     Q_OBJECT
     Q_PROPERTY(quint32 ColorLeave READ colorLeave WRITE setColorLeave)
     Q_PROPERTY(quint32 ColorEnter READ colorEnter WRITE setColorEnter)
 
 public:
-    explicit THyperLabel(QWidget *parent = nullptr);
+    explicit HyperLabel(QWidget *parent = nullptr);
 
 signals:
     void clicked();

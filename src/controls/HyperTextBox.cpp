@@ -2,7 +2,7 @@
 
 namespace cardrel {
 
-THyperTextBox::THyperTextBox(QWidget *parent)
+HyperTextBox::HyperTextBox(QWidget *parent)
     : HyperTextBoxBase(parent)
 {
 }

@@ -9,13 +9,13 @@ namespace cardrel {
 using HyperTextBoxBase = HoverColorControl<QLineEdit, QPalette::Text>;
 
 // A single-line edit box whose text colour shows whether the pointer is over it.
-class THyperTextBox : public HyperTextBoxBase {
+class HyperTextBox : public HyperTextBoxBase {
     Q_OBJECT
     Q_PROPERTY(quint32 ColorLeave READ colorLeave WRITE setColorLeave)
     Q_PROPERTY(quint32 ColorEnter READ colorEnter WRITE setColorEnter)
 
 public:
-    explicit THyperTextBox(QWidget *parent = nullptr);
+    explicit HyperTextBox(QWidget *parent = nullptr);
 };
 
 } // namespace cardrel

@@ -28,7 +28,7 @@ QString trimmedBlank(const QString &text)
 
 } // namespace
 
-TUrlLabel::TUrlLabel(QWidget *parent)
+UrlLabel::UrlLabel(QWidget *parent)
     : QLabel(parent)
     , m_menu(new QMenu(this))
 {
@@ -41,25 +41,25 @@ TUrlLabel::TUrlLabel(QWidget *parent)
     underlined.setStrikeOut(false);
     underlined.setUnderline(true);
     setFont(underlined);
-    m_menu->addAction(QStringLiteral("Copy"), this, &TUrlLabel::copy);
+    m_menu->addAction(QStringLiteral("Copy"), this, &UrlLabel::copy);
 }
 
-QCursor TUrlLabel::urlHandCursor()
+QCursor UrlLabel::urlHandCursor()
 {
     return QCursor(QPixmap(QStringLiteral(":/cursors/urlhand.xpm")), 5, 0);
 }
 
-QColor TUrlLabel::fontColor() const
+QColor UrlLabel::fontColor() const
 {
     return cardrel::fontColor(*this, QPalette::WindowText);
 }
 
-void TUrlLabel::setFontColor(ColorValue colour)
+void UrlLabel::setFontColor(ColorValue colour)
 {
     cardrel::setFontColor(*this, QPalette::WindowText, colour);
 }
 
-void TUrlLabel::click()
+void UrlLabel::click()
 {
     emit clicked();
     const QString target = trimmedBlank(m_url).isEmpty() ? text() : m_url;
@@ -67,12 +67,12 @@ void TUrlLabel::click()
         LinkOpener::instance().open(target);
 }
 
-void TUrlLabel::copy()
+void UrlLabel::copy()
 {
     Clipboard::instance().setText(text());
 }
 
-void TUrlLabel::mousePressEvent(QMouseEvent *event)
+void UrlLabel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_savedColor = fromQColor(fontColor());
@@ -83,7 +83,7 @@ void TUrlLabel::mousePressEvent(QMouseEvent *event)
 }
 
 // The click comes before the colour is restored, while the label still shows it is being pressed.
-void TUrlLabel::mouseReleaseEvent(QMouseEvent *event)
+void UrlLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_click.release(event, rect()))
         click();
@@ -92,7 +92,7 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void TUrlLabel::contextMenuEvent(QContextMenuEvent *event)
+void UrlLabel::contextMenuEvent(QContextMenuEvent *event)
 {
     m_menu->popup(event->globalPos());
 }

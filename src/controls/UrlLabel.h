@@ -13,13 +13,13 @@ namespace cardrel {
 
 // A label that acts as a hyperlink: a click hands its link to the desktop, the left button held shows
 // ActiveColor, and its context menu copies the caption.
-class TUrlLabel : public QLabel {
+class UrlLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString URL READ url WRITE setURL)
     Q_PROPERTY(quint32 ActiveColor READ activeColor WRITE setActiveColor)
 
 public:
-    explicit TUrlLabel(QWidget *parent = nullptr);
+    explicit UrlLabel(QWidget *parent = nullptr);
 
     // The "URLHAND" pointer of every link label: a 32 by 32 black and white hand, hot spot at the fingertip.
     static QCursor urlHandCursor();

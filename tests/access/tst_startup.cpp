@@ -1,10 +1,10 @@
-#include "access/welcomefrm.h"
+#include "access/SetupWizard.h"
 #include "app/CardrelApplication.h"
 #include "app/RunningInstance.h"
 #include "app/StartUp.h"
-#include "browser/Main.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
 #include "support/FormFixture.h"
@@ -27,8 +27,8 @@ using namespace cardrel;
 
 namespace {
 
-const QString Wizard = QStringLiteral("initDataFilesfrm");
-const QString Login = QStringLiteral("Loginfrm");
+const QString Wizard = QStringLiteral("SetupWizard");
+const QString Login = QStringLiteral("LoginDialog");
 
 void click(QDialog &dialog, const char *button)
 {
@@ -38,16 +38,16 @@ void click(QDialog &dialog, const char *button)
 // Pages 1 and 2, then the password typed twice on page 3.
 void walkWizardToCreation(QDialog &wizard, const QString &password)
 {
-    click(wizard, "nextbtn");
-    click(wizard, "nextbtn");
-    QTest::keyClicks(wizard.findChild<QLineEdit *>("edtpassword"), password);
-    QTest::keyClicks(wizard.findChild<QLineEdit *>("edtVerify"), password);
-    click(wizard, "nextbtn");
+    click(wizard, "nextButton");
+    click(wizard, "nextButton");
+    QTest::keyClicks(wizard.findChild<QLineEdit *>("passwordBox"), password);
+    QTest::keyClicks(wizard.findChild<QLineEdit *>("verifyBox"), password);
+    click(wizard, "nextButton");
 }
 
 void logIn(QDialog &login, const QString &password)
 {
-    auto *field = login.findChild<QLineEdit *>("loginpassword");
+    auto *field = login.findChild<QLineEdit *>("passwordBox");
     field->setText(password);
     QTest::keyClick(field, Qt::Key_Return);
 }
@@ -112,9 +112,9 @@ int TestStartUp::run()
     closer.setInterval(5);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *main = qobject_cast<TMainfrm *>(window); main && main->isVisible()) {
+            if (auto *main = qobject_cast<MainWindow *>(window); main && main->isVisible()) {
                 m_mainWindowShown = true;
-                main->ExitbtnClick();
+                main->exitProgram();
             }
         }
     });
@@ -131,7 +131,7 @@ QStringList TestStartUp::fontWarning() const
 {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
         return {};
-    return { TMainfrm::FontMissingText };
+    return { MainWindow::FontMissingText };
 }
 
 void TestStartUp::firstRunShowsWizardThenLogin()
@@ -141,7 +141,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
         const QColor background = wizard.grab().toImage().pixelColor(300, 200);
         QCOMPARE(background, QGuiApplication::palette().color(QPalette::Window));
         walkWizardToCreation(wizard, QStringLiteral("chosen"));
-        click(wizard, "nextbtn");
+        click(wizard, "nextButton");
     });
     m_script->add([](QDialog &login) {
         QCOMPARE(login.grab().toImage().pixelColor(300, 100), QColor(Qt::black));
@@ -166,7 +166,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
 
 void TestStartUp::cancelInWizardEndsBeforeLogin()
 {
-    m_script->add([](QDialog &wizard) { click(wizard, "cancelbtn"); });
+    m_script->add([](QDialog &wizard) { click(wizard, "cancelButton"); });
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
     QVERIFY(!QFile::exists(dataFile()));
@@ -178,8 +178,8 @@ void TestStartUp::failedCreationEndsNonZeroBeforeLogin()
     m_fixture->vault.dataFilePath
         = QFile::encodeName(m_fixture->filePath(QStringLiteral("missing/Cardrel.dat"))).toStdString();
     m_script->add([](QDialog &wizard) { walkWizardToCreation(wizard, QStringLiteral("chosen")); });
-    QCOMPARE(run(), TinitDataFilesfrm::DataFileNotCreatedStatus);
-    QVERIFY(TinitDataFilesfrm::DataFileNotCreatedStatus != 0);
+    QCOMPARE(run(), SetupWizard::DataFileNotCreatedStatus);
+    QVERIFY(SetupWizard::DataFileNotCreatedStatus != 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
     QCOMPARE(shownTexts(),
         QStringList { QStringLiteral("Could not write password file. Check access rights\r\n")
@@ -191,7 +191,7 @@ void TestStartUp::exitFromLoginEndsBeforeSetUp()
     Vault creator;
     creator.cipher.setKey("chosen");
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
-    m_script->add([](QDialog &login) { click(login, "BitBtn2"); });
+    m_script->add([](QDialog &login) { click(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
@@ -260,7 +260,7 @@ void TestStartUp::secondStartAsksNoSocketInAFolderOthersMayEnter()
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     int asked = 0;
     const RunningInstance squatter(open, m_fixture->vault.dataFilePath, [&asked] { ++asked; });
-    m_script->add([](QDialog &login) { click(login, "BitBtn2"); });
+    m_script->add([](QDialog &login) { click(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });

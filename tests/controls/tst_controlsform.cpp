@@ -29,11 +29,11 @@ void TestControlsForm::initTestCase()
 
 void TestControlsForm::gradientPropertiesAsSet()
 {
-    TNetGradient *bar = m_ui.NetGradient1;
+    GradientCaption *bar = m_ui.captionBar;
     QCOMPARE(bar->autoSize(), true);
     QCOMPARE(bar->beginColor(), 0x0000FFu);
     QCOMPARE(bar->endColor(), SysColor::BtnFace);
-    QCOMPARE(bar->fillDirection(), TNetGradient::fdRightToLeft);
+    QCOMPARE(bar->fillDirection(), GradientCaption::fdRightToLeft);
     QCOMPARE(bar->numberOfColors(), quint8(64));
     QCOMPARE(bar->captionFont().family(), QStringLiteral("Tahoma"));
     QCOMPARE(bar->captionFont().pointSize(), 18);
@@ -81,7 +81,7 @@ void TestControlsForm::linkLabelPropertiesAsSet()
 // The panel is designed in place but never shown there: it waits, hidden, for Open().
 void TestControlsForm::dropDownPanelAsSetAndHidden()
 {
-    TExplorerPopup *panel = m_ui.NotesPanel;
+    DropDownPanel *panel = m_ui.NotesPanel;
     QCOMPARE(panel->undockable(), false);
     QCOMPARE(panel->undockThreshold(), 12);
     QCOMPARE(panel->hideInactive(), false);

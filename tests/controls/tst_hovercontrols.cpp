@@ -19,10 +19,10 @@ constexpr ColorValue Red = 0x0000FF;
 std::unique_ptr<QWidget> makeControl(const QString &className)
 {
     if (className == QLatin1String("THyperLabel"))
-        return std::make_unique<THyperLabel>();
+        return std::make_unique<HyperLabel>();
     if (className == QLatin1String("THyperTextBox"))
-        return std::make_unique<THyperTextBox>();
-    return std::make_unique<THyperCheckBox>();
+        return std::make_unique<HyperTextBox>();
+    return std::make_unique<HyperCheckBox>();
 }
 
 void enter(QWidget &widget)
@@ -232,7 +232,7 @@ void TestHoverControls::disabledTextStaysGrey()
 
 void TestHoverControls::readOnlyEditKeepsTheHand()
 {
-    THyperTextBox edit;
+    HyperTextBox edit;
     edit.setReadOnly(true);
     QCOMPARE(edit.cursor().shape(), Qt::PointingHandCursor);
     edit.setReadOnly(false);
@@ -255,12 +255,12 @@ void TestHoverControls::labelReportsClicks()
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, releaseAt);
     QFETCH(int, clicks);
-    THyperLabel label;
+    HyperLabel label;
     label.setText(QStringLiteral("Options"));
     label.resize(80, 20);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
-    QSignalSpy clicked(&label, &THyperLabel::clicked);
+    QSignalSpy clicked(&label, &HyperLabel::clicked);
 
     QTest::mousePress(&label, button, {}, QPoint(5, 5));
     QTest::mouseRelease(&label, button, {}, releaseAt);

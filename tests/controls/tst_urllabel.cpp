@@ -17,7 +17,7 @@ namespace {
 constexpr ColorValue Purple = 0x800080;
 constexpr ColorValue Blue = 0xFF0000;
 
-QColor fontColour(const TUrlLabel &label)
+QColor fontColour(const UrlLabel &label)
 {
     return label.palette().color(QPalette::Active, QPalette::WindowText);
 }
@@ -48,14 +48,14 @@ private slots:
 private:
     std::unique_ptr<FakeLinkOpener> m_opener;
     std::unique_ptr<FakeClipboard> m_clipboard;
-    std::unique_ptr<TUrlLabel> m_label;
+    std::unique_ptr<UrlLabel> m_label;
 };
 
 void TestUrlLabel::init()
 {
     m_opener = std::make_unique<FakeLinkOpener>();
     m_clipboard = std::make_unique<FakeClipboard>();
-    m_label = std::make_unique<TUrlLabel>();
+    m_label = std::make_unique<UrlLabel>();
     m_label->resize(120, 20);
 }
 
@@ -105,7 +105,7 @@ void TestUrlLabel::cursorIsTheFingertipHand()
         }
     }
     QVERIFY(white > 100);
-    QCOMPARE(TUrlLabel::urlHandCursor().hotSpot(), QPoint(5, 0));
+    QCOMPARE(UrlLabel::urlHandCursor().hotSpot(), QPoint(5, 0));
 }
 
 void TestUrlLabel::clickOpensUrlElseCaption_data()
@@ -143,7 +143,7 @@ void TestUrlLabel::clickOpensUrlElseCaption()
     QFETCH(QStringList, opened);
     m_label->setURL(url);
     m_label->setText(caption);
-    QSignalSpy clicked(m_label.get(), &TUrlLabel::clicked);
+    QSignalSpy clicked(m_label.get(), &UrlLabel::clicked);
 
     m_label->click();
     QCOMPARE(clicked.count(), 1);
@@ -156,7 +156,7 @@ void TestUrlLabel::mouseClickOpensTheLinkOnce()
     m_label->setURL(QStringLiteral("http://example.org/"));
     m_label->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_label.get()));
-    QSignalSpy clicked(m_label.get(), &TUrlLabel::clicked);
+    QSignalSpy clicked(m_label.get(), &UrlLabel::clicked);
 
     QTest::mouseClick(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(clicked.count(), 1);
@@ -175,7 +175,7 @@ void TestUrlLabel::releaseOutsideOpensNothing()
     m_label->setURL(QStringLiteral("http://example.org/"));
     m_label->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_label.get()));
-    QSignalSpy clicked(m_label.get(), &TUrlLabel::clicked);
+    QSignalSpy clicked(m_label.get(), &UrlLabel::clicked);
 
     QTest::mousePress(m_label.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(m_label.get(), Qt::LeftButton, {}, QPoint(300, 5));

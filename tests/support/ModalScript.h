@@ -24,7 +24,7 @@ public:
     ModalScript();
 
     void add(Action action) { m_actions.append(std::move(action)); }
-    // The object names of the dialogs met, in order ("initDataFilesfrm", "Loginfrm").
+    // The object names of the dialogs met, in order ("SetupWizard", "LoginDialog").
     const QStringList &seen() const { return m_seen; }
     int unexpected() const { return m_unexpected; }
 
