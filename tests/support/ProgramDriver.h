@@ -71,6 +71,8 @@ public:
     void type(const QString &text);
     void key(const QString &keys);
     void focus(const QString &window);
+    // Where a window lies on the screen, its frame left out.
+    std::optional<QRect> geometryOf(const QString &window) const;
     // Asks the window manager to bring the window back and to the front, as its task list does.
     void activate(const QString &window);
     void endWithZero(QProcess &program);
@@ -79,7 +81,6 @@ public:
 
 private:
     bool xdotool(const QStringList &arguments) const { return m_display.xdotool(arguments).has_value(); }
-    std::optional<QRect> geometryOf(const QString &window) const;
     QList<QRect> shownGeometries(const QStringList &criteria) const;
 
     QTemporaryDir m_folder;
