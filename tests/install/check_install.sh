@@ -18,7 +18,10 @@ for file in bin/cardrel bin/cardrel-tool share/cardrel/cardrel.hlp \
 done
 desktop-file-validate "$share/applications/org.orvantic.Cardrel.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.orvantic.Cardrel.metainfo.xml" >/dev/null
-ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" --help | grep -q '^Usage: cardrel-tool'
+# Read whole first: grep -q stops at the first match, and the tool, still writing, would end by
+# SIGPIPE and fail the pipeline.
+usage=$(ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" --help)
+grep -q '^Usage: cardrel-tool' <<<"$usage"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
