@@ -5,8 +5,10 @@
 #include "core/CipherKernel.h"
 #include "core/FieldCipher.h"
 #include "core/PasswordRecord.h"
+#include "core/PasswordVerifier.h"
 #include "core/RecordTable.h"
 #include "core/SealedFile.h"
+#include "core/globalFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +185,28 @@ void loadAndHeaderCheck(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * RecordTable::Capacity * static_cast<int64_t>(PasswordRecord::Size));
 }
 BENCHMARK(loadAndHeaderCheck)->ArgNames({ "longestFields", "sealed" })->ArgsProduct({ { 1, 0 }, { 0, 1 } });
+
+// As the login opens a file that carries a check of the whole access password: the load, then the
+// header check and that check, whose own derivation is the same for a sealed file and an ordinary
+// one. A sealed file's key is derived once, before, as for loadAndHeaderCheck.
+void openAsTheLoginDoes(benchmark::State &state)
+{
+    const bool sealed = state.range(0) != 0;
+    const std::string path = scratch().file(sealed ? "checked-sealed.dat" : "checked.dat");
+    const FieldCipher cipher = keyedCipher();
+    RecordTable table;
+    fillTable(table, true);
+    table.setRecord(0, { "ClearText", "ClearText", "ClearText", PasswordVerifier::make(Password) });
+    if (sealed)
+        table.seal(copyOfSealKey());
+    if (!table.saveDataFile(path, RecordTable::Capacity - 1, cipher))
+        state.SkipWithError("the file could not be written");
+    for (auto _ : state) {
+        if (!table.loadDataFile(path, cipher, {}) || !PasswordOpens(table, Password))
+            state.SkipWithError("the file did not open");
+    }
+}
+BENCHMARK(openAsTheLoginDoes)->ArgName("sealed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // As every save runs: the records set from the working list, then the table written safely,
 // synced to the disk; sealed under the kept key with a fresh nonce for a sealed file.
