@@ -3,7 +3,6 @@
 
 #include "access/SetupWizard.h"
 #include "core/Vault.h"
-#include "core/globalFunctions.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
@@ -96,7 +95,7 @@ void LoginDialog::checkPassword()
         return;
     // Tried: the password lingers in the box no longer than needed, and a wrong one is typed afresh.
     m_ui->passwordBox->clear();
-    if (PasswordOpens(m_vault.table, *key)) {
+    if (m_vault.opensWith(*key)) {
         m_vault.accessKey = LockedText(*key);
         accept();
         return;

@@ -13,7 +13,7 @@ namespace cardrel {
 
 class ProgramEnd;
 class SettingsStore;
-struct Vault;
+class Vault;
 
 // The gate in front of the data: asks for the access password and checks it against the header
 // record, running the first-run wizard first when there is no data file. With the lock-out on,

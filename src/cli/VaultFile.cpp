@@ -6,7 +6,6 @@
 #include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
-#include "core/globalFunctions.h"
 
 #include <cerrno>
 #include <cstring>
@@ -188,7 +187,7 @@ void VaultFile::append(const RecordFields &record)
 
 void VaultFile::setPassword(const std::string &password)
 {
-    ChangePassword(*m_vault, m_records, password);
+    m_vault->changePassword(m_records, password);
 }
 
 void VaultFile::resetVerifier(const std::string &password)
@@ -213,7 +212,7 @@ void VaultFile::unseal()
 
 void VaultFile::save()
 {
-    if (!SaveListToFile(*m_vault, m_records))
+    if (!m_vault->save(m_records))
         throw ToolError(writeFailure(m_path, m_vault->table.lastWriteError()));
     // The save leaves blank records out, so the numbers told after it are those of the file.
     WorkingList saved;

@@ -12,7 +12,7 @@
 namespace cardrel {
 class WriterLock;
 struct SealCost;
-struct Vault;
+class Vault;
 } // namespace cardrel
 
 namespace cardrel::cli {
