@@ -50,8 +50,7 @@ private:
     void prepare();
     // Loads the data file under the key just set: false, after telling the user why, when a sealed
     // file is damaged and no password could open it.
-    bool loadDataFile(const std::string &key);
-    bool loadSealedFile(const std::string &key);
+    bool openVault(const std::string &key);
     void wrongPassword();
     void lockOut();
     void endProgram(int status);

@@ -1,7 +1,6 @@
 #include "access/SetupWizard.h"
 #include "ui_SetupWizard.h"
 
-#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
@@ -136,9 +135,8 @@ void SetupWizard::checkAndCreate()
         previousStep();
         return;
     }
-    m_vault.cipher.setKey(*key);
     // Ending silently here would leave the user without a word on why nothing happened.
-    if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher, PasswordVerifier::make(*key))) {
+    if (!m_vault.create(*key)) {
         MessageBoxes::errorKind(QString::fromLocal8Bit(m_vault.writeFailedMessage()), this);
         endProgram(DataFileNotCreatedStatus);
         return;

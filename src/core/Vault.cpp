@@ -1,5 +1,6 @@
 #include "core/Vault.h"
 
+#include "core/DataFileNames.h"
 #include "core/PasswordVerifier.h"
 #include "core/WorkingList.h"
 
@@ -21,6 +22,73 @@ std::string WriteFailedMessage(int error)
     if (error != 0)
         message += "\r\n" + std::string(std::strerror(error));
     return message;
+}
+
+Vault::Vault(const std::string &path)
+    : dataFilePath(realDataFilePath(path))
+{
+}
+
+bool Vault::create(std::string_view password)
+{
+    cipher.setKey(password);
+    return table.createDataFile(dataFilePath, cipher, PasswordVerifier::make(password));
+}
+
+const WriterLock &Vault::lock(std::chrono::milliseconds patience)
+{
+    // A lock this vault already holds is let go first: one process holds a file's lock once.
+    m_lock.reset();
+    m_lock = std::make_unique<WriterLock>(dataFilePath, patience);
+    return *m_lock;
+}
+
+Vault::Opening Vault::open(std::string_view password, RecordTable::Open mode)
+{
+    cipher.setKey(password);
+    if (!RecordTable::isSealedFile(dataFilePath))
+        return reload(mode);
+    switch (table.loadSealedFile(dataFilePath, password, cipher, mode)) {
+    case SealedFile::Status::Opened:
+        return loaded();
+    case SealedFile::Status::WrongPassword:
+        return Opening::WrongPassword;
+    case SealedFile::Status::Damaged:
+        return Opening::Damaged;
+    case SealedFile::Status::UnknownFormat:
+        return Opening::UnknownFormat;
+    }
+    return Opening::Damaged;
+}
+
+Vault::Opening Vault::reload(RecordTable::Open mode)
+{
+    if (!table.loadDataFile(dataFilePath, cipher, {}, mode))
+        return Opening::Missing;
+    return loaded();
+}
+
+Vault::Opening Vault::loaded() const
+{
+    if (table.recordCount() == 0)
+        return Opening::Empty;
+    return table.headerShapeCheck() ? Opening::Opened : Opening::NoHeader;
+}
+
+std::string Vault::problem(Opening opening, const std::string &path)
+{
+    switch (opening) {
+    case Opening::Missing:
+        return RecordTable::MissingFileMessage;
+    case Opening::WrongPassword:
+        return SealedFile::problem(SealedFile::Status::WrongPassword, path);
+    case Opening::Damaged:
+        return SealedFile::problem(SealedFile::Status::Damaged, path);
+    case Opening::UnknownFormat:
+        return SealedFile::problem(SealedFile::Status::UnknownFormat, path);
+    default:
+        return {};
+    }
 }
 
 bool Vault::opensWith(std::string_view password) const

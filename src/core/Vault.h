@@ -3,7 +3,10 @@
 #include "core/FieldCipher.h"
 #include "core/LockedText.h"
 #include "core/RecordTable.h"
+#include "core/WriterLock.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,41 @@ std::string WriteFailedMessage(int error);
 // needs it.
 class Vault {
 public:
+    // How opening the file ended; a file the system cannot read throws IoError instead.
+    enum class Opening {
+        // The records are loaded; opensWith tells whether the password is the right one.
+        Opened,
+        // There is no file at the path.
+        Missing,
+        // Empty, or its first record has not the shape of a header record: no data file.
+        Empty,
+        NoHeader,
+        // Sealed, and the seal's verdict: the password does not open it, it is damaged, or it is of
+        // a later format.
+        WrongPassword,
+        Damaged,
+        UnknownFormat,
+    };
+
+    Vault() = default;
+    // The data file at the path, known by its real path: every name of one file leads to one lock,
+    // and a save through a link leaves the link in place.
+    explicit Vault(const std::string &path);
+
+    // Writes a new data file under the password holding only the header record, with a verifier
+    // of the password; sealed when the table has a key. False on any failure.
+    bool create(std::string_view password);
+    // Takes the file's writer lock, waiting up to `patience` for another writer, and holds it
+    // while the vault lasts.
+    const WriterLock &lock(std::chrono::milliseconds patience = {});
+    // Loads the file under the password: a sealed file through its seal (the slow step), an
+    // ordinary one under the field cipher alone.
+    Opening open(std::string_view password, RecordTable::Open mode = RecordTable::Open::ForWriting);
+    // Loads the file again under the key the last open set; a sealed file under its kept key.
+    Opening reload(RecordTable::Open mode = RecordTable::Open::ForWriting);
+    // Why the file at `path` did not open, for Missing and the seal's verdicts; empty otherwise.
+    static std::string problem(Opening opening, const std::string &path);
+
     FieldCipher cipher;
     RecordTable table;
     std::string dataFilePath;
@@ -45,6 +83,11 @@ public:
     bool save(const WorkingList &list);
     // WriteFailedMessage for the last save.
     std::string writeFailedMessage() const { return WriteFailedMessage(table.lastWriteError()); }
+
+private:
+    Opening loaded() const;
+
+    std::unique_ptr<WriterLock> m_lock;
 };
 
 // Up to `count` record names as the key in use reads them, for the user to judge before the

@@ -182,9 +182,9 @@ void MainWindow::openRecords()
     m_ui->dateLabel->setText(QLocale().toString(Clock::instance().today(), QStringLiteral("dddd, MMMM d, yyyy")));
     m_settings.recordViewerPath(Paths::executablePath());
     // Without a key the login never ran an attempt; the check below fails on the untouched table.
-    if (m_vault.cipher.hasKey()) {
-        m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
-            [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    if (m_vault.cipher.hasKey() && m_vault.reload() == Vault::Opening::Missing) {
+        MessageBoxes::errorBox(
+            QString::fromStdString(Vault::problem(Vault::Opening::Missing, m_vault.dataFilePath)), this);
     }
     if (!m_vault.table.headerCheck()) {
         m_programEnd.request(0);
