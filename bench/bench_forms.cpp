@@ -4,7 +4,6 @@
 #include "access/LoginDialog.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
@@ -41,7 +40,7 @@ struct Session {
             list.append({ "https://www.example.com/site/" + n, "user" + n + "@example.com", "s3cret-" + n,
                 "Notes of record " + n + "\r\nwith a second line" });
         }
-        if (!SaveListToFile(vault, list) || !vault.table.loadDataFile(vault.dataFilePath, vault.cipher, {}))
+        if (!vault.save(list) || !vault.table.loadDataFile(vault.dataFilePath, vault.cipher, {}))
             std::abort();
         fonts.check();
     }

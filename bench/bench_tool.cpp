@@ -4,7 +4,6 @@
 #include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +50,7 @@ std::string dataFile(const std::string &name, int records)
         const std::string n = std::to_string(i);
         list.append({ "https://mail" + n + ".example.com", "user" + n, "secret-" + n, "notes " + n });
     }
-    if (!SaveListToFile(vault, list))
+    if (!vault.save(list))
         std::abort();
     return vault.dataFilePath;
 }

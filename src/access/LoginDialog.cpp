@@ -3,7 +3,6 @@
 
 #include "access/SetupWizard.h"
 #include "core/Vault.h"
-#include "core/globalFunctions.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
@@ -16,6 +15,8 @@
 
 #include <QFile>
 #include <QShowEvent>
+
+#include <optional>
 
 namespace cardrel {
 
@@ -91,12 +92,11 @@ void LoginDialog::checkPassword()
     const std::optional<std::string> key = passwordKey(typed, this);
     if (!key)
         return;
-    m_vault.cipher.setKey(*key);
-    if (!loadDataFile(*key))
+    if (!openVault(*key))
         return;
     // Tried: the password lingers in the box no longer than needed, and a wrong one is typed afresh.
     m_ui->passwordBox->clear();
-    if (PasswordOpens(m_vault.table, *key)) {
+    if (m_vault.opensWith(*key)) {
         m_vault.accessKey = LockedText(*key);
         accept();
         return;
@@ -104,30 +104,31 @@ void LoginDialog::checkPassword()
     wrongPassword();
 }
 
-bool LoginDialog::loadDataFile(const std::string &key)
+// False, after telling why, when the file is such that no password could open it.
+bool LoginDialog::openVault(const std::string &key)
 {
+    std::optional<WaitCursor> busy;
+    // A sealed file's key is derived from the password, the slow step.
     if (RecordTable::isSealedFile(m_vault.dataFilePath))
-        return loadSealedFile(key);
-    // A missing file is reported here and then fails the header check like a wrong password. A
-    // damaged one throws, and the top-level handler shows what went wrong.
-    m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
-        [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
-    return true;
-}
-
-bool LoginDialog::loadSealedFile(const std::string &key)
-{
-    SealedFile::Status status;
-    {
-        const WaitCursor busy;
-        status = m_vault.table.loadSealedFile(m_vault.dataFilePath, key, m_vault.cipher);
-    }
-    // A wrong password fails the header check of the untouched table, and counts as a try. A damaged
-    // file is no wrong password: it is told as it is, and costs no try.
-    if (status == SealedFile::Status::Opened || status == SealedFile::Status::WrongPassword)
+        busy.emplace();
+    const Vault::Opening opening = m_vault.open(key);
+    busy.reset();
+    const QString problem = QString::fromStdString(Vault::problem(opening, m_vault.dataFilePath));
+    switch (opening) {
+    case Vault::Opening::Damaged:
+    case Vault::Opening::UnknownFormat:
+        // A damaged sealed file is no wrong password: it is told as it is, and costs no try.
+        MessageBoxes::errorBox(problem, this);
+        return false;
+    case Vault::Opening::Missing:
+        // Reported here, then failing the header check like a wrong password.
+        MessageBoxes::errorBox(problem, this);
         return true;
-    MessageBoxes::errorBox(QString::fromStdString(SealedFile::problem(status, m_vault.dataFilePath)), this);
-    return false;
+    default:
+        // A wrong password fails the header check of the untouched table, and counts as a try. A
+        // damaged ordinary file throws, and the top-level handler shows what went wrong.
+        return true;
+    }
 }
 
 void LoginDialog::wrongPassword()

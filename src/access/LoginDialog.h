@@ -13,7 +13,7 @@ namespace cardrel {
 
 class ProgramEnd;
 class SettingsStore;
-struct Vault;
+class Vault;
 
 // The gate in front of the data: asks for the access password and checks it against the header
 // record, running the first-run wizard first when there is no data file. With the lock-out on,
@@ -50,8 +50,7 @@ private:
     void prepare();
     // Loads the data file under the key just set: false, after telling the user why, when a sealed
     // file is damaged and no password could open it.
-    bool loadDataFile(const std::string &key);
-    bool loadSealedFile(const std::string &key);
+    bool openVault(const std::string &key);
     void wrongPassword();
     void lockOut();
     void endProgram(int status);

@@ -4,7 +4,6 @@
 #include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
@@ -96,8 +95,8 @@ void OptionsDialog::changeSealing(bool sealed)
     } else {
         m_vault.table.unseal();
     }
-    if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+    if (!m_vault.save(m_list))
+        MessageBoxes::plain(QString::fromLocal8Bit(m_vault.writeFailedMessage()), this);
 }
 
 void OptionsDialog::changePassword()
@@ -120,9 +119,9 @@ void OptionsDialog::changePassword()
     if (!key)
         return;
     // From here on every save, this one and all later ones, is under the new password.
-    ChangePassword(m_vault, m_list, *key);
-    if (!SaveListToFile(m_vault, m_list))
-        MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+    m_vault.changePassword(m_list, *key);
+    if (!m_vault.save(m_list))
+        MessageBoxes::plain(QString::fromLocal8Bit(m_vault.writeFailedMessage()), this);
 }
 
 // Where no check of the whole password vouched for the one logged in with, the user judges the

@@ -11,7 +11,7 @@ namespace cardrel {
 
 class SettingsStore;
 class WorkingList;
-struct Vault;
+class Vault;
 
 // The five on/off settings, written only by "&OK", and the change of the access password, which
 // saves the whole working list under the new password at once, whatever closes the dialog later.

@@ -1,9 +1,7 @@
 #include "access/SetupWizard.h"
 #include "ui_SetupWizard.h"
 
-#include "core/PasswordVerifier.h"
 #include "core/Vault.h"
-#include "core/globalFunctions.h"
 #include "formsupport/FormPlacement.h"
 #include "formsupport/PasswordKey.h"
 #include "formsupport/ProgramEnd.h"
@@ -137,10 +135,9 @@ void SetupWizard::checkAndCreate()
         previousStep();
         return;
     }
-    m_vault.cipher.setKey(*key);
     // Ending silently here would leave the user without a word on why nothing happened.
-    if (!m_vault.table.createDataFile(m_vault.dataFilePath, m_vault.cipher, PasswordVerifier::make(*key))) {
-        MessageBoxes::errorKind(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+    if (!m_vault.create(*key)) {
+        MessageBoxes::errorKind(QString::fromLocal8Bit(m_vault.writeFailedMessage()), this);
         endProgram(DataFileNotCreatedStatus);
         return;
     }

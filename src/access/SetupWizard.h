@@ -14,7 +14,7 @@ class SetupWizard;
 namespace cardrel {
 
 class ProgramEnd;
-struct Vault;
+class Vault;
 
 // The first-run wizard: two pages of introduction, the choice of the access password and the
 // creation of a data file that holds only the header record.

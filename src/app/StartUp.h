@@ -9,7 +9,7 @@ namespace cardrel {
 class CardrelApplication;
 class FontCheck;
 class SettingsStore;
-struct Vault;
+class Vault;
 
 // The program's start-up in its fixed order: the hand-over to a copy already running on the data
 // file, the login (with the first-run wizard inside its creation), then the application set-up, the

@@ -7,8 +7,9 @@
 #include "cli/RecordFormat.h"
 #include "cli/ToolError.h"
 #include "cli/VaultFile.h"
+#include "core/Text.h"
+#include "core/Vault.h"
 #include "core/Windows1252.h"
-#include "core/globalFunctions.h"
 
 #include <filesystem>
 #include <optional>

@@ -6,7 +6,6 @@
 #include "core/PasswordVerifier.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
-#include "core/globalFunctions.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,20 +19,19 @@ namespace {
 
 constexpr auto LockPatience = std::chrono::seconds(3);
 
-// The file's writer lock, or a ToolError when another writer keeps it past the patience or it
-// cannot be taken at all. `path` is the file as the user named it, for the messages.
-std::unique_ptr<WriterLock> lockForWriting(const std::string &realPath, const std::string &path)
+// Takes the vault's writer lock, or throws a ToolError when another writer keeps it past the
+// patience or it cannot be taken at all. `path` is the file as the user named it, for the messages.
+void lockForWriting(Vault &vault, const std::string &path)
 {
-    auto lock = std::make_unique<WriterLock>(realPath, LockPatience);
-    if (lock->state() == WriterLock::State::Busy) {
+    const WriterLock &lock = vault.lock(LockPatience);
+    if (lock.state() == WriterLock::State::Busy) {
         throw ToolError(path + " is in use by Cardrel or another cardrel-tool run; nothing was written. "
             + "Close Cardrel and try again.");
     }
-    if (lock->state() == WriterLock::State::Unlockable) {
+    if (lock.state() == WriterLock::State::Unlockable) {
         throw ToolError("The lock that keeps other writers away from " + path
-            + " cannot be taken, so nothing was written: " + lock->problem() + '.');
+            + " cannot be taken, so nothing was written: " + lock.problem() + '.');
     }
-    return lock;
 }
 
 ToolError notADataFile(const std::string &path, const std::string &why)
@@ -56,15 +54,12 @@ std::string writeFailure(const std::string &path, int error)
 } // namespace
 
 VaultFile::VaultFile(const std::string &path, const std::string &password, Access access)
-    : m_vault(std::make_unique<Vault>())
+    : m_vault(std::make_unique<Vault>(path))
     , m_path(path)
 {
-    // Every name of one file leads to one lock, and a save through a link leaves the link in place.
-    m_vault->dataFilePath = realDataFilePath(path);
     if (access != Access::Read)
-        m_lock = lockForWriting(m_vault->dataFilePath, path);
-    m_vault->cipher.setKey(password);
-    load(password, access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
+        lockForWriting(*m_vault, path);
+    open(password, access == Access::Read ? RecordTable::Open::ForReading : RecordTable::Open::ForWriting);
     const int count = m_vault->table.recordCount();
     const bool headerOpens = m_vault->table.headerCheck();
     const auto verifier = headerOpens ? PasswordVerifier::check(m_vault->table.getRecord(0).notes, password)
@@ -81,21 +76,13 @@ VaultFile::VaultFile(const std::string &path, const std::string &password, Acces
 
 VaultFile::~VaultFile() = default;
 
-void VaultFile::load(const std::string &password, RecordTable::Open mode)
+void VaultFile::open(const std::string &password, RecordTable::Open mode)
 {
-    using Status = SealedFile::Status;
+    using Opening = Vault::Opening;
     const std::string &real = m_vault->dataFilePath;
-    std::string missing;
+    Opening opening = Opening::Opened;
     try {
-        if (RecordTable::isSealedFile(real)) {
-            const Status status = m_vault->table.loadSealedFile(real, password, m_vault->cipher, mode);
-            if (status == Status::WrongPassword)
-                throw wrongPassword(m_path);
-            if (status != Status::Opened)
-                throw ToolError(SealedFile::problem(status, m_path));
-        } else if (!m_vault->table.loadDataFile(
-                       real, m_vault->cipher, [&](const std::string &text) { missing = text; }, mode))
-            throw ToolError(m_path + ": " + missing);
+        opening = m_vault->open(password, mode);
     } catch (const IoError &error) {
         // A large file of another kind is told as such, not as a data file of too many records.
         std::error_code sizeError;
@@ -106,10 +93,20 @@ void VaultFile::load(const std::string &password, RecordTable::Open mode)
                 "its size is not a whole number of records of " + std::to_string(PasswordRecord::Size) + " bytes");
         throw ToolError(m_path + ": " + error.what());
     }
-    if (m_vault->table.recordCount() == 0)
+    switch (opening) {
+    case Opening::Opened:
+        return;
+    case Opening::Missing:
+        throw ToolError(m_path + ": " + Vault::problem(opening, m_path));
+    case Opening::WrongPassword:
+        throw wrongPassword(m_path);
+    case Opening::Empty:
         throw notADataFile(m_path, "it is empty");
-    if (!m_vault->table.headerShapeCheck())
+    case Opening::NoHeader:
         throw notADataFile(m_path, "its first record is no Cardrel header record");
+    default:
+        throw ToolError(Vault::problem(opening, m_path));
+    }
 }
 
 void VaultFile::requireExisting(const std::string &path, Access access)
@@ -138,13 +135,11 @@ void VaultFile::requireWritable(const std::string &path)
 
 void VaultFile::create(const std::string &path, const std::string &password, std::optional<SealCost> sealCost)
 {
-    const std::string real = realDataFilePath(path);
-    const std::unique_ptr<WriterLock> lock = lockForWriting(real, path);
-    const auto vault = std::make_unique<Vault>();
-    vault->cipher.setKey(password);
+    const auto vault = std::make_unique<Vault>(path);
+    lockForWriting(*vault, path);
     if (sealCost)
         vault->table.seal(SealKey::derive(password, *sealCost));
-    if (!vault->table.createDataFile(real, vault->cipher, PasswordVerifier::make(password)))
+    if (!vault->create(password))
         throw ToolError(writeFailure(path, vault->table.lastWriteError()));
 }
 
@@ -188,7 +183,7 @@ void VaultFile::append(const RecordFields &record)
 
 void VaultFile::setPassword(const std::string &password)
 {
-    ChangePassword(*m_vault, m_records, password);
+    m_vault->changePassword(m_records, password);
 }
 
 void VaultFile::resetVerifier(const std::string &password)
@@ -213,7 +208,7 @@ void VaultFile::unseal()
 
 void VaultFile::save()
 {
-    if (!SaveListToFile(*m_vault, m_records))
+    if (!m_vault->save(m_records))
         throw ToolError(writeFailure(m_path, m_vault->table.lastWriteError()));
     // The save leaves blank records out, so the numbers told after it are those of the file.
     WorkingList saved;

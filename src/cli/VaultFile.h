@@ -10,9 +10,8 @@
 #include <vector>
 
 namespace cardrel {
-class WriterLock;
 struct SealCost;
-struct Vault;
+class Vault;
 } // namespace cardrel
 
 namespace cardrel::cli {
@@ -78,9 +77,8 @@ public:
     void save();
 
 private:
-    void load(const std::string &password, RecordTable::Open mode);
+    void open(const std::string &password, RecordTable::Open mode);
 
-    std::unique_ptr<WriterLock> m_lock;
     std::unique_ptr<Vault> m_vault;
     // The file as the user named it, for the messages; the vault works on its real path.
     std::string m_path;

@@ -1,7 +1,7 @@
 #include "core/RecordSearch.h"
 
+#include "core/Text.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 
 namespace cardrel {
 

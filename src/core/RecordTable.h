@@ -71,7 +71,7 @@ public:
     bool headerShapeCheck() const;
     // Writes records 0..lastIndex, enciphered, as the whole new file; the table keeps its clear text.
     // False on any failure, the previous file then left whole; false at once, changing nothing, for
-    // a lastIndex past the table. Callers save the working list through SaveListToFile.
+    // a lastIndex past the table. Callers save the working list through Vault::save.
     bool saveDataFile(const std::string &path, int lastIndex, const FieldCipher &cipher);
 
     // Both throw std::out_of_range for an index outside 0..Capacity - 1.

@@ -2,8 +2,8 @@
 #include "ui_MainWindow.h"
 
 #include "access/OptionsDialog.h"
+#include "core/Text.h"
 #include "core/Vault.h"
-#include "core/globalFunctions.h"
 #include "formsupport/EditGuard.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"
@@ -182,15 +182,15 @@ void MainWindow::openRecords()
     m_ui->dateLabel->setText(QLocale().toString(Clock::instance().today(), QStringLiteral("dddd, MMMM d, yyyy")));
     m_settings.recordViewerPath(Paths::executablePath());
     // Without a key the login never ran an attempt; the check below fails on the untouched table.
-    if (m_vault.cipher.hasKey()) {
-        m_vault.table.loadDataFile(m_vault.dataFilePath, m_vault.cipher,
-            [this](const std::string &message) { MessageBoxes::errorBox(QString::fromStdString(message), this); });
+    if (m_vault.cipher.hasKey() && m_vault.reload() == Vault::Opening::Missing) {
+        MessageBoxes::errorBox(
+            QString::fromStdString(Vault::problem(Vault::Opening::Missing, m_vault.dataFilePath)), this);
     }
     if (!m_vault.table.headerCheck()) {
         m_programEnd.request(0);
         return;
     }
-    FillListFromTable(m_vault.table, m_list);
+    m_vault.fill(m_list);
     if (m_list.count() <= 2)
         addRecord();
     showItem(1);
@@ -245,14 +245,14 @@ void MainWindow::autosave()
 
 void MainWindow::saveList()
 {
-    if (!SaveListToFile(m_vault, m_list))
+    if (!m_vault.save(m_list))
         reportWriteFailure();
 }
 
 void MainWindow::reportWriteFailure()
 {
     const QScopedValueRollback reporting(m_reportingFailure, true);
-    MessageBoxes::plain(QString::fromLocal8Bit(WriteFailedMessage(m_vault.table.lastWriteError())), this);
+    MessageBoxes::plain(QString::fromLocal8Bit(m_vault.writeFailedMessage()), this);
 }
 
 // Closing the window ends the program, so its records are saved now; a failed save keeps the window
@@ -275,7 +275,7 @@ bool MainWindow::endRequested(bool sessionEnding)
 
 bool MainWindow::finalSave()
 {
-    if (!m_created || SaveListToFile(m_vault, m_list)) {
+    if (!m_created || m_vault.save(m_list)) {
         m_ended = true;
         return true;
     }

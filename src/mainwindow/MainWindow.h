@@ -24,7 +24,7 @@ class ProgramEnd;
 class SettingsStore;
 class HelpWindow;
 class Ticker;
-struct Vault;
+class Vault;
 
 // The program's working window: shows one record of the working list at a time, edits it in place,
 // and saves the whole list every five minutes and once more as the program ends.

@@ -1,7 +1,5 @@
 #include "platform/Paths.h"
 
-#include "core/globalFunctions.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,19 @@
 #include <unistd.h>
 
 namespace cardrel::Paths {
+
+namespace {
+
+// The folder in native form with exactly one separator at its end, also for the root.
+QString withSeparator(const QString &folder)
+{
+    QString native = QDir::toNativeSeparators(folder);
+    if (!native.endsWith(QDir::separator()))
+        native += QDir::separator();
+    return native;
+}
+
+} // namespace
 
 QString executablePath()
 {
@@ -41,8 +52,7 @@ QString dataFilePathFor(const QString &executableFolder, bool executableFolderWr
 
 QString dataFilePathIn(const QString &folder)
 {
-    const std::string native = QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
-    return QFile::decodeName(cardrel::dataFilePath(native, QDir::separator().toLatin1()).c_str());
+    return withSeparator(folder) + QStringLiteral("Cardrel.dat");
 }
 
 QString helpFilePath()
@@ -52,9 +62,7 @@ QString helpFilePath()
 
 QString helpFilePathIn(const QString &executableFolder)
 {
-    const std::string native = QFile::encodeName(QDir::toNativeSeparators(executableFolder)).toStdString();
-    const QString beside = QFile::decodeName(trailingSeparator(native, QDir::separator().toLatin1()).c_str())
-        + QStringLiteral("cardrel.hlp");
+    const QString beside = withSeparator(executableFolder) + QStringLiteral("cardrel.hlp");
     const QString installed
         = QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral("../share/cardrel/cardrel.hlp")));
     return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;

@@ -2,8 +2,8 @@
 #include "ui_FindDialog.h"
 
 #include "core/RecordSearch.h"
+#include "core/Text.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 #include "formsupport/EditGuard.h"
 #include "formsupport/FormLook.h"
 #include "formsupport/Pictures.h"

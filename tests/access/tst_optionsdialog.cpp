@@ -3,7 +3,6 @@
 #include "core/RecordTable.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 #include "support/FormFixture.h"
 #include "support/TestFiles.h"
 
@@ -66,7 +65,7 @@ void TestOptionsDialog::init()
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->writeDataFile({ { "site 1", "user 1", "secret 1", "" } }));
     m_fixture->logIn();
-    FillListFromTable(m_fixture->vault.table, m_list);
+    m_fixture->vault.fill(m_list);
     // As in a file this program made: a check of the whole password vouches for the one logged in with.
     m_list.item(0).notes = PasswordVerifier::make(FormFixture::Password);
 }
@@ -205,7 +204,7 @@ void TestOptionsDialog::refusedPasswordChangesNothing()
     shown.removeAll(OptionsDialog::SecondPrompt);
     QCOMPARE(shown, messages);
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
-    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
+    QVERIFY(m_fixture->vault.save(m_list));
     QCOMPARE(m_fixture->fileRecords(FormFixture::Password).size(), std::size_t(1));
     QVERIFY(m_options->isVisible());
 }
@@ -227,7 +226,7 @@ void TestOptionsDialog::newPasswordSavesTheWholeListUnderIt()
     reader.cipher.setKey("new and lonG");
     QVERIFY(reader.table.loadDataFile(m_fixture->vault.dataFilePath, reader.cipher, {}));
     QVERIFY(reader.table.headerCheck());
-    QVERIFY(!PasswordOpens(reader.table, "new and lonG"));
+    QVERIFY(!reader.opensWith("new and lonG"));
     QVERIFY(m_fixture->fileRecords(FormFixture::Password).empty());
     // Cancel after a change undoes nothing.
     m_options->reject();
@@ -245,7 +244,7 @@ void TestOptionsDialog::failedWriteKeepsTheNewPasswordForTheNextSave()
     QCOMPARE(m_fixture->boxes.shown().last().kind, MessageBoxes::Kind::Plain);
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
     m_fixture->vault.table.setWriteCall({});
-    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
+    QVERIFY(m_fixture->vault.save(m_list));
     QCOMPARE(m_fixture->fileRecords("new one").size(), std::size_t(1));
 }
 
@@ -253,7 +252,7 @@ void TestOptionsDialog::failedWriteKeepsTheNewPasswordForTheNextSave()
 // user does not confirm leaves the file sealed.
 void TestOptionsDialog::sealingFollowsTheBoxAndUnsealingAsksFirst()
 {
-    QVERIFY(SaveListToFile(m_fixture->vault, m_list));
+    QVERIFY(m_fixture->vault.save(m_list));
     const QByteArray ordinary = testfiles::readBytes(m_fixture->dataFile());
     const auto sealedSize = ordinary.size() + static_cast<qsizetype>(SealedFile::Overhead);
     open();
@@ -294,7 +293,7 @@ void TestOptionsDialog::changeOnAnUncheckedFileAsksFirst()
     QVERIFY(m_fixture->writeDataFile({ { "bank", "", "", "" }, { longName, "me", "secret", "" } }));
     const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
     m_fixture->logIn(loggedInWith.toStdString());
-    FillListFromTable(m_fixture->vault.table, m_list);
+    m_fixture->vault.fill(m_list);
     open();
     m_fixture->boxes.queueAnswer(yes);
     changePassword({ "new and long", "new and long" });

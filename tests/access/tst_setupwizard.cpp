@@ -1,6 +1,5 @@
 #include "access/SetupWizard.h"
 #include "core/Vault.h"
-#include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
 #include "support/FormFixture.h"
@@ -270,7 +269,7 @@ void TestSetupWizard::createsTheDataFileUnderTheChosenPassword()
         Vault reader;
         reader.cipher.setKey(password);
         return reader.table.loadDataFile(nativePath(path), reader.cipher, {}) && reader.table.recordCount() == 1
-            && PasswordOpens(reader.table, password);
+            && reader.opensWith(password);
     };
     QVERIFY(verifies("s3cret\xE9 and more"));
     QVERIFY(!verifies("S3cret\xE9 and more"));

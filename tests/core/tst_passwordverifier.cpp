@@ -3,7 +3,6 @@
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 #include "core/WriterLock.h"
-#include "core/globalFunctions.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -85,12 +84,12 @@ void TestPasswordVerifier::fileWithVerifierIsAnOrdinaryDataFile()
     QVERIFY(vault.table.createDataFile(m_path, vault.cipher, PasswordVerifier::make("abcdefghij")));
     const QByteArray created = testfiles::readBytes(QString::fromStdString(m_path));
 
-    RecordTable reader;
-    QVERIFY(reader.loadDataFile(m_path, vault.cipher, {}));
-    QVERIFY(reader.headerCheck());
-    QVERIFY(PasswordOpens(reader, "abcdefghij"));
-    QVERIFY(!PasswordOpens(reader, "abcdefghiZ"));
-    QVERIFY(reader.saveDataFile(m_path, 0, vault.cipher));
+    Vault reader;
+    QVERIFY(reader.table.loadDataFile(m_path, vault.cipher, {}));
+    QVERIFY(reader.table.headerCheck());
+    QVERIFY(reader.opensWith("abcdefghij"));
+    QVERIFY(!reader.opensWith("abcdefghiZ"));
+    QVERIFY(reader.table.saveDataFile(m_path, 0, vault.cipher));
     QCOMPARE(testfiles::readBytes(QString::fromStdString(m_path)), created);
 }
 
@@ -101,20 +100,20 @@ void TestPasswordVerifier::passwordChangeCarriesANewVerifier()
     vault.dataFilePath = m_path;
     vault.cipher.setKey("old password");
     QVERIFY(vault.table.loadDataFile(m_path, vault.cipher, {}));
-    QVERIFY(PasswordOpens(vault.table, "old password")); // no verifier yet: the header decides
+    QVERIFY(vault.opensWith("old password")); // no verifier yet: the header decides
     WorkingList list;
-    FillListFromTable(vault.table, list);
-    ChangePassword(vault, list, "new password 123");
-    QVERIFY(SaveListToFile(vault, list));
+    vault.fill(list);
+    vault.changePassword(list, "new password 123");
+    QVERIFY(vault.save(list));
 
     Vault reader;
     reader.cipher.setKey("new password 12X");
     QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
     QVERIFY(reader.table.headerCheck());
-    QVERIFY(!PasswordOpens(reader.table, "new password 12X"));
+    QVERIFY(!reader.opensWith("new password 12X"));
     reader.cipher.setKey("new password 123");
     QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
-    QVERIFY(PasswordOpens(reader.table, "new password 123"));
+    QVERIFY(reader.opensWith("new password 123"));
     QCOMPARE(reader.table.recordCount(), 3);
 }
 
@@ -127,16 +126,16 @@ void TestPasswordVerifier::passwordChangeOfASealedFileSealsUnderTheNewPassword()
     vault.table.seal(SealKey::derive("old password", SealCost { 1, 8 }));
     vault.dataFilePath = m_path;
     WorkingList list;
-    FillListFromTable(vault.table, list);
-    ChangePassword(vault, list, "new password 123");
-    QVERIFY(SaveListToFile(vault, list));
+    vault.fill(list);
+    vault.changePassword(list, "new password 123");
+    QVERIFY(vault.save(list));
 
     Vault reader;
     reader.cipher.setKey("old password");
     QCOMPARE(reader.table.loadSealedFile(m_path, "old password", reader.cipher), SealedFile::Status::WrongPassword);
     reader.cipher.setKey("new password 123");
     QCOMPARE(reader.table.loadSealedFile(m_path, "new password 123", reader.cipher), SealedFile::Status::Opened);
-    QVERIFY(PasswordOpens(reader.table, "new password 123"));
+    QVERIFY(reader.opensWith("new password 123"));
     QCOMPARE(reader.table.recordCount(), 3);
 }
 

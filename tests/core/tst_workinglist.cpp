@@ -1,6 +1,5 @@
 #include "core/Vault.h"
 #include "core/WorkingList.h"
-#include "core/globalFunctions.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -66,7 +65,7 @@ void TestWorkingList::fillKeepsEveryRecordThatHoldsText()
     Vault vault = loaded(records);
     WorkingList list;
     list.append({ "left over", "", "", "" });
-    FillListFromTable(vault.table, list);
+    vault.fill(list);
     QCOMPARE(list.count(), 4);
     QCOMPARE(list.item(0), Header);
     QCOMPARE(list.item(1), records[0]);
@@ -79,11 +78,11 @@ void TestWorkingList::saveWritesTheListAndOnlyTheList()
 {
     Vault vault = loaded({ named("a"), named("b"), named("c") });
     WorkingList list;
-    FillListFromTable(vault.table, list);
+    vault.fill(list);
     list.setCurrent(2);
     list.removeCurrent();
-    QVERIFY(SaveListToFile(vault, list));
-    QVERIFY(SaveListToFile(vault, list));
+    QVERIFY(vault.save(list));
+    QVERIFY(vault.save(list));
 
     Vault reader;
     reader.cipher.setKey("access");
@@ -120,7 +119,7 @@ void TestWorkingList::saveLeavesWhollyBlankItemsOut()
     for (const RecordFields &item : items)
         list.append(item);
     list.setCurrent(1);
-    QVERIFY(SaveListToFile(vault, list));
+    QVERIFY(vault.save(list));
 
     Vault reader;
     reader.cipher.setKey("access");
@@ -139,10 +138,10 @@ void TestWorkingList::failedSaveLeavesFileAndList()
     Vault vault = loaded({ named("a"), named("b") });
     const QByteArray before = testfiles::readBytes(QString::fromStdString(m_path));
     WorkingList list;
-    FillListFromTable(vault.table, list);
+    vault.fill(list);
     list.append(named("new"));
     vault.table.setWriteCall(testfiles::failingAfter(PasswordRecord::Size + 10));
-    QVERIFY(!SaveListToFile(vault, list));
+    QVERIFY(!vault.save(list));
     QCOMPARE(testfiles::readBytes(QString::fromStdString(m_path)), before);
     QCOMPARE(list.count(), 4);
     QCOMPARE(list.item(3).name, std::string("new"));

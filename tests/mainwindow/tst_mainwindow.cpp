@@ -2,7 +2,7 @@
 #include "controls/GradientCaption.h"
 #include "controls/HyperLabel.h"
 #include "controls/UrlLabel.h"
-#include "core/globalFunctions.h"
+#include "core/Vault.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
