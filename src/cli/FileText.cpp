@@ -50,6 +50,14 @@ RecordFields FileText::toTerminal(const RecordFields &record)
         fromWindows1252(record.notes) };
 }
 
+std::vector<RecordFields> FileText::toTerminal(const std::vector<RecordFields> &records)
+{
+    std::vector<RecordFields> converted;
+    for (const RecordFields &record : records)
+        converted.push_back(toTerminal(record));
+    return converted;
+}
+
 std::string FileText::describe(const std::u32string &characters)
 {
     std::string text;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardrel::cli {
 
@@ -24,6 +25,7 @@ public:
     static bool isUtf8(std::string_view text);
     // The four fields of a record from Windows-1252 to UTF-8.
     static RecordFields toTerminal(const RecordFields &record);
+    static std::vector<RecordFields> toTerminal(const std::vector<RecordFields> &records);
 
 private:
     static std::string convert(std::string_view utf8, std::string_view what, std::size_t maxLength, bool secret);
