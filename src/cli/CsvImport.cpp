@@ -5,6 +5,7 @@
 #include "cli/ImportColumns.h"
 #include "cli/ToolError.h"
 #include "core/RecordTable.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ std::string CsvImport::fileText(
 {
     const std::string what = std::string(field) + " field on line " + std::to_string(line) + " of " + m_source
         + " (column" + (text.columns.size() == 1 ? " " : "s ") + quotedList(text.columns) + ')';
-    if (!FileText::isUtf8(text.text))
+    if (!Utf8::isValid(text.text))
         throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first." + NothingImported);
     // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
     if (text.text.find('\0') != std::string::npos)
