@@ -1,11 +1,11 @@
 #include "cli/CsvImport.h"
 
-#include "cli/CsvReader.h"
 #include "cli/FileText.h"
-#include "cli/ImportColumns.h"
 #include "cli/ToolError.h"
 #include "core/RecordTable.h"
 #include "core/Utf8.h"
+#include "format/CsvReader.h"
+#include "format/ImportColumns.h"
 
 #include <algorithm>
 
@@ -15,6 +15,13 @@
 #include <memory>
 
 namespace cardrel::cli {
+
+using format::CsvError;
+using format::CsvReader;
+using format::CsvRow;
+using format::ImportColumns;
+using format::ImportedRecord;
+using format::ImportedText;
 
 namespace {
 
