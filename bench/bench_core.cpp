@@ -8,7 +8,7 @@
 #include "core/PasswordVerifier.h"
 #include "core/RecordTable.h"
 #include "core/SealedFile.h"
-#include "core/globalFunctions.h"
+#include "core/Vault.h"
 
 #include <benchmark/benchmark.h>
 
@@ -193,16 +193,16 @@ void openAsTheLoginDoes(benchmark::State &state)
 {
     const bool sealed = state.range(0) != 0;
     const std::string path = scratch().file(sealed ? "checked-sealed.dat" : "checked.dat");
-    const FieldCipher cipher = keyedCipher();
-    RecordTable table;
-    fillTable(table, true);
-    table.setRecord(0, { "ClearText", "ClearText", "ClearText", PasswordVerifier::make(Password) });
+    Vault vault(path);
+    vault.cipher = keyedCipher();
+    fillTable(vault.table, true);
+    vault.table.setRecord(0, { "ClearText", "ClearText", "ClearText", PasswordVerifier::make(Password) });
     if (sealed)
-        table.seal(copyOfSealKey());
-    if (!table.saveDataFile(path, RecordTable::Capacity - 1, cipher))
+        vault.table.seal(copyOfSealKey());
+    if (!vault.table.saveDataFile(path, RecordTable::Capacity - 1, vault.cipher))
         state.SkipWithError("the file could not be written");
     for (auto _ : state) {
-        if (!table.loadDataFile(path, cipher, {}) || !PasswordOpens(table, Password))
+        if (!vault.table.loadDataFile(path, vault.cipher, {}) || !vault.opensWith(Password))
             state.SkipWithError("the file did not open");
     }
 }

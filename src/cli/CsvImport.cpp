@@ -1,10 +1,11 @@
 #include "cli/CsvImport.h"
 
-#include "cli/CsvReader.h"
 #include "cli/FileText.h"
-#include "cli/ImportColumns.h"
 #include "cli/ToolError.h"
 #include "core/RecordTable.h"
+#include "core/Utf8.h"
+#include "format/CsvReader.h"
+#include "format/ImportColumns.h"
 
 #include <algorithm>
 
@@ -14,6 +15,13 @@
 #include <memory>
 
 namespace cardrel::cli {
+
+using format::CsvError;
+using format::CsvReader;
+using format::CsvRow;
+using format::ImportColumns;
+using format::ImportedRecord;
+using format::ImportedText;
 
 namespace {
 
@@ -173,7 +181,7 @@ std::string CsvImport::fileText(
 {
     const std::string what = std::string(field) + " field on line " + std::to_string(line) + " of " + m_source
         + " (column" + (text.columns.size() == 1 ? " " : "s ") + quotedList(text.columns) + ')';
-    if (!FileText::isUtf8(text.text))
+    if (!Utf8::isValid(text.text))
         throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first." + NothingImported);
     // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
     if (text.text.find('\0') != std::string::npos)

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "cli/CsvReader.h"
 #include "cli/FileText.h"
 #include "core/PasswordRecord.h"
+#include "format/CsvReader.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace cardrel::cli {
-
+namespace cardrel::format {
 struct ImportedRecord;
 struct ImportedText;
+} // namespace cardrel::format
+
+namespace cardrel::cli {
 
 // The records of another password manager's CSV export, each checked against the data file's
 // limits before any is added: an import that cannot be taken whole adds nothing.
@@ -44,9 +46,9 @@ public:
 
 private:
     explicit CsvImport(std::string source);
-    std::optional<CsvRow> nextRow(CsvReader &reader, const std::vector<std::string> &header) const;
-    void add(int line, const ImportedRecord &record);
-    std::string fileText(const ImportedText &text, const char *field, std::size_t maxLength, int line,
+    std::optional<format::CsvRow> nextRow(format::CsvReader &reader, const std::vector<std::string> &header) const;
+    void add(int line, const format::ImportedRecord &record);
+    std::string fileText(const format::ImportedText &text, const char *field, std::size_t maxLength, int line,
         FileText::Converter toFile = &FileText::toFile) const;
 
     std::string m_source;

@@ -1,11 +1,10 @@
 #include "cli/FileText.h"
 
 #include "cli/ToolError.h"
+#include "core/Utf8.h"
 #include "core/Windows1252.h"
 
-#include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
 namespace cardrel::cli {
 
@@ -19,17 +18,10 @@ std::string FileText::secretToFile(std::string_view utf8, std::string_view what,
     return convert(utf8, what, maxLength, true);
 }
 
-bool FileText::isUtf8(std::string_view text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    return !decoder.hasError();
-}
-
 std::string FileText::convert(std::string_view utf8, std::string_view what, std::size_t maxLength, bool secret)
 {
     const std::optional<std::string> bytes = toWindows1252(utf8);
-    if (!bytes && secret && !isUtf8(utf8))
+    if (!bytes && secret && !Utf8::isValid(utf8))
         throw ToolError("The " + std::string(what) + " is not valid UTF-8 text.");
     if (!bytes) {
         const std::string which = secret ? " (Western European letters, digits and signs only: Windows-1252)"
@@ -48,6 +40,14 @@ RecordFields FileText::toTerminal(const RecordFields &record)
 {
     return { fromWindows1252(record.name), fromWindows1252(record.login), fromWindows1252(record.password),
         fromWindows1252(record.notes) };
+}
+
+std::vector<RecordFields> FileText::toTerminal(const std::vector<RecordFields> &records)
+{
+    std::vector<RecordFields> converted;
+    for (const RecordFields &record : records)
+        converted.push_back(toTerminal(record));
+    return converted;
 }
 
 std::string FileText::describe(const std::u32string &characters)

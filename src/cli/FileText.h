@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardrel::cli {
 
@@ -21,9 +22,9 @@ public:
     // The same for a password: the message tells what is wrong with it, never any of its characters.
     static std::string secretToFile(
         std::string_view utf8, std::string_view what, std::size_t maxLength = std::string::npos);
-    static bool isUtf8(std::string_view text);
     // The four fields of a record from Windows-1252 to UTF-8.
     static RecordFields toTerminal(const RecordFields &record);
+    static std::vector<RecordFields> toTerminal(const std::vector<RecordFields> &records);
 
 private:
     static std::string convert(std::string_view utf8, std::string_view what, std::size_t maxLength, bool secret);

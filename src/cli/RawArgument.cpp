@@ -1,5 +1,7 @@
 #include "cli/RawArgument.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 
 namespace cardrel::cli::RawArgument {
@@ -14,44 +16,19 @@ bool isCarriedByte(QChar c)
     return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF;
 }
 
-// The length of the valid UTF-8 sequence at `at`, or 0 when the byte there starts none.
-std::size_t sequenceLength(const std::string &bytes, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    const std::size_t length = lead < 0x80 ? 1
-        : lead >= 0xC2 && lead <= 0xDF     ? 2
-        : lead >= 0xE0 && lead <= 0xEF     ? 3
-        : lead >= 0xF0 && lead <= 0xF4     ? 4
-                                           : 0;
-    if (length == 0 || at + length > bytes.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are no valid UTF-8.
-    const unsigned char second = length > 1 ? byte(at + 1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90)
-        || (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
 } // namespace
 
 QString decode(const std::string &bytes)
 {
     QString text;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = sequenceLength(bytes, at);
-        if (length == 0) {
-            text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
-            ++at;
+    for (std::string_view rest(bytes); !rest.empty();) {
+        if (Utf8::sequenceLength(rest) == 0) {
+            text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(rest.front())));
+            rest.remove_prefix(1);
             continue;
         }
-        text += QString::fromUtf8(bytes.data() + at, qsizetype(length));
-        at += length;
+        const char32_t c = Utf8::takeCharacter(rest);
+        text += QString::fromUcs4(&c, 1);
     }
     return text;
 }

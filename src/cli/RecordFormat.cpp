@@ -1,6 +1,6 @@
 #include "cli/RecordFormat.h"
 
-#include "cli/CsvWriter.h"
+#include "format/CsvWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,9 +95,9 @@ std::string RecordFormat::details(const RecordFields &record)
 
 std::string RecordFormat::csv(const std::vector<RecordFields> &records)
 {
-    std::string text = CsvWriter::row({ "name", "login", "password", "notes" });
+    std::string text = format::CsvWriter::row({ "name", "login", "password", "notes" });
     for (const RecordFields &record : records)
-        text += CsvWriter::row({ record.name, record.login, record.password, record.notes });
+        text += format::CsvWriter::row({ record.name, record.login, record.password, record.notes });
     return text;
 }
 

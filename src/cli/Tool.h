@@ -14,6 +14,7 @@
 namespace cardrel::cli {
 
 class Console;
+class CsvImport;
 
 // cardrel-tool: reads and writes a data file from the command line through the vault core.
 class Tool {
@@ -29,26 +30,37 @@ public:
 
 private:
     void execute(const Invocation &invocation);
-    void create(const Invocation &invocation);
+
+    // Records, one by one.
     void list(const Invocation &invocation);
     void show(const Invocation &invocation);
     void add(const Invocation &invocation);
-    void passwd(const Invocation &invocation);
-    void exportCsv(const Invocation &invocation);
-    void importCsv(const Invocation &invocation);
     void edit(const Invocation &invocation);
     void remove(const Invocation &invocation);
     void search(const Invocation &invocation);
-    void generate(const Invocation &invocation);
-    void clip(const Invocation &invocation);
+
+    // Access passwords, and passwords made.
+    void create(const Invocation &invocation);
+    void passwd(const Invocation &invocation);
     // Before a file's password or its check is changed: where no check of the whole password
     // vouches for the one typed, the user judges the record names it reads. Throws ToolError,
     // nothing changed, when they do not look right or nobody can be asked.
     void confirmRecordsReadRight(const VaultFile &vault, const Invocation &invocation);
+    void generate(const Invocation &invocation);
+
+    // Records out to CSV and in from it.
+    void exportCsv(const Invocation &invocation);
+    void importCsv(const Invocation &invocation);
+    void previewImport(const Invocation &invocation, const CsvImport &csv, const std::string &count);
+
+    void clip(const Invocation &invocation);
+
+    // Sealing.
     void seal(const Invocation &invocation);
     void unseal(const Invocation &invocation);
     void info(const Invocation &invocation);
     void confirmUnseal(const std::string &file);
+
     // For a change already saved: a failed report must not read as a failed change, which a
     // script would then make again.
     void reportSaved(const std::string &text, const std::string &change);

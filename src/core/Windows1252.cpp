@@ -1,13 +1,13 @@
 #include "core/Windows1252.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <array>
 
 namespace cardrel {
 
 namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
 
 // 0x80..0x9F. The five bytes that Windows-1252 leaves undefined stand for the C1 control of the
 // same value, as Windows itself converts them, so every byte of a file round-trips.
@@ -60,56 +60,6 @@ int toByte(char32_t c)
     return found == HighControls.end() ? -1 : static_cast<int>(0x80 + (found - HighControls.begin()));
 }
 
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// The length of the UTF-8 sequence that a lead byte opens; 0 for a byte that opens none.
-int sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead < 0xC2)
-        return 0;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    return lead < 0xF5 ? 4 : 0;
-}
-
-// The next character of a UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
-char32_t nextCharacter(std::string_view &text)
-{
-    constexpr std::array<char32_t, 5> leadBits = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
-    constexpr std::array<char32_t, 5> smallest = { 0, 0, 0x80, 0x800, 0x10000 };
-    const int length = sequenceLength(static_cast<unsigned char>(text.front()));
-    bool wellFormed = length > 0 && text.size() >= static_cast<std::size_t>(length);
-    char32_t c = wellFormed ? static_cast<unsigned char>(text.front()) & leadBits[length] : 0;
-    for (int i = 1; wellFormed && i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        wellFormed = (next & 0xC0) == 0x80;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (!wellFormed) {
-        text.remove_prefix(1);
-        return Replacement;
-    }
-    text.remove_prefix(length);
-    const bool valid = c >= smallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    return valid ? c : Replacement;
-}
-
 } // namespace
 
 std::string fromWindows1252(std::string_view bytes)
@@ -117,7 +67,7 @@ std::string fromWindows1252(std::string_view bytes)
     std::string result;
     result.reserve(bytes.size());
     for (const char byte : bytes)
-        appendUtf8(result, toUnicode(static_cast<unsigned char>(byte)));
+        Utf8::append(result, toUnicode(static_cast<unsigned char>(byte)));
     return result;
 }
 
@@ -126,7 +76,7 @@ std::optional<std::string> toWindows1252(std::string_view utf8)
     std::string result;
     result.reserve(utf8.size());
     while (!utf8.empty()) {
-        const int byte = toByte(nextCharacter(utf8));
+        const int byte = toByte(Utf8::takeCharacter(utf8));
         if (byte < 0)
             return std::nullopt;
         result.push_back(static_cast<char>(byte));
@@ -138,7 +88,7 @@ std::u32string unencodableCharacters(std::string_view utf8)
 {
     std::u32string found;
     while (!utf8.empty()) {
-        const char32_t c = nextCharacter(utf8);
+        const char32_t c = Utf8::takeCharacter(utf8);
         if (toByte(c) < 0 && found.find(c) == std::u32string::npos)
             found.push_back(c);
     }

@@ -1093,20 +1093,38 @@ private slots:
         QCOMPARE(saved.at(3).name, std::string("c"));
     }
 
-    // Once the record is saved, a failed report must not read as a failed add: a retrying script
-    // would add it twice.
-    void addReportsItsRecordEvenWhenOutputFails()
+    // Once a change is saved, a failed report must not read as a failed change: a retrying script
+    // would make it twice.
+    void savedChangeReportsEvenWhenOutputFails_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("records");
+        QTest::newRow("add") << QStringList { "add", "--name", "kept" } << "the record was added" << 3;
+        QTest::newRow("import") << QStringList { "import", "rows.csv" } << "the records were imported" << 3;
+        QTest::newRow("edit") << QStringList { "edit", "1", "--name", "kept" } << "the record was changed" << 2;
+        QTest::newRow("rm") << QStringList { "rm", "1" } << "the record was removed" << 1;
+    }
+    void savedChangeReportsEvenWhenOutputFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, warning);
+        QFETCH(int, records);
         createVault(vaultBytes(1, "pw"));
+        QFile csv(m_dir.filePath("rows.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write("name\r\nkept\r\n") > 0);
+        csv.close();
+        arguments.insert(1, m_file);
+        arguments.replaceInStrings("rows.csv", csv.fileName());
         std::istringstream in("pw\n");
         std::ostringstream out;
         out.setstate(std::ios::badbit);
         std::ostringstream err;
         cardrel::cli::Console console(in, out, err);
-        const int status = cardrel::cli::Tool(console).run({ "cardrel-tool", "add", m_file, "--name", "kept" });
+        const int status = cardrel::cli::Tool(console).run(QStringList { "cardrel-tool" } + arguments);
         QCOMPARE(status, 0);
-        QVERIFY2(err.str().find("warning: the record was added") != std::string::npos, err.str().c_str());
-        QCOMPARE(coreRecords(m_file, "pw").size(), std::size_t(3));
+        QVERIFY2(err.str().find("warning: " + warning.toStdString()) != std::string::npos, err.str().c_str());
+        QCOMPARE(coreRecords(m_file, "pw").size(), std::size_t(records));
     }
 };
 

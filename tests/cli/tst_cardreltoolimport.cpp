@@ -1,10 +1,10 @@
 #include "ToolTestSupport.h"
 
 #include "cli/Console.h"
-#include "cli/CsvReader.h"
 #include "cli/Tool.h"
 #include "core/RecordTable.h"
 #include "core/WriterLock.h"
+#include "format/CsvReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,10 +31,10 @@ QJsonArray numbered(const QList<QStringList> &records, int first)
 }
 
 // Each row as "line: field|field|...", so that a difference shows where it is.
-QStringList described(const std::vector<cardrel::cli::CsvRow> &rows)
+QStringList described(const std::vector<cardrel::format::CsvRow> &rows)
 {
     QStringList lines;
-    for (const cardrel::cli::CsvRow &row : rows) {
+    for (const cardrel::format::CsvRow &row : rows) {
         QStringList fields;
         for (const std::string &field : row.fields)
             fields << QString::fromStdString(field);
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, rows);
-        QCOMPARE(described(cardrel::cli::CsvReader::parse(text.toStdString())), rows);
+        QCOMPARE(described(cardrel::format::CsvReader::parse(text.toStdString())), rows);
     }
 
     // Each export lands after the record already in the file, texts from UTF-8 to the file's

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 // Comma-separated values as RFC 4180 writes them: CRLF after every row, a field quoted when it
 // holds a comma, a double quote, CR or LF, and a double quote inside it doubled.
@@ -14,4 +14,4 @@ public:
     static std::string row(const std::vector<std::string> &fields);
 };
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 // One text of an imported record (UTF-8) and the header names of the columns it was made from,
 // so that a message can point at them.
@@ -55,4 +55,4 @@ private:
     std::array<std::optional<std::size_t>, KindCount> m_columns;
 };
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

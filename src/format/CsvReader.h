@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 // One row of a CSV text and the line of the text it begins on (the first line is 1).
 struct CsvRow {
@@ -60,4 +60,4 @@ private:
     int m_line = 1;
 };
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

@@ -1,6 +1,6 @@
-#include "cli/CsvWriter.h"
+#include "format/CsvWriter.h"
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 std::string CsvWriter::field(std::string_view text)
 {
@@ -26,4 +26,4 @@ std::string CsvWriter::row(const std::vector<std::string> &fields)
     return line + "\r\n";
 }
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

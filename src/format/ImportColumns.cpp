@@ -1,8 +1,8 @@
-#include "cli/ImportColumns.h"
+#include "format/ImportColumns.h"
 
 #include <algorithm>
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 namespace {
 
@@ -104,4 +104,4 @@ ImportedText ImportColumns::text(Kind kind, const std::vector<std::string> &row)
     return { *column < row.size() ? row[*column] : std::string(), { m_header[*column] } };
 }
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

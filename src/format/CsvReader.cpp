@@ -1,6 +1,6 @@
-#include "cli/CsvReader.h"
+#include "format/CsvReader.h"
 
-namespace cardrel::cli {
+namespace cardrel::format {
 
 namespace {
 
@@ -93,4 +93,4 @@ std::string CsvReader::quoted(const CsvRow &row)
     return field;
 }
 
-} // namespace cardrel::cli
+} // namespace cardrel::format

@@ -1,15 +1,24 @@
-// edit and rm: the tool's changes to records already in a data file.
-#include "cli/Console.h"
+// list, show, add, edit, rm and search: the records of a data file, read and changed one by one.
 #include "cli/FileText.h"
+#include "cli/RecordFormat.h"
 #include "cli/Tool.h"
-#include "cli/ToolError.h"
+#include "core/RecordSearch.h"
 
 #include <optional>
-#include <ostream>
 
 namespace cardrel::cli {
 
 namespace {
+
+// The record that add writes, refused whole when a text does not fit its field: the program's
+// own save would cut a long login or password without a word, and the user would not know.
+RecordFields fileRecord(const Invocation &invocation)
+{
+    return { FileText::toFile(invocation.name, "--name text", PasswordRecord::MaxName),
+        FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin),
+        FileText::secretToFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
+        FileText::toFile(invocation.notes, "--notes text", PasswordRecord::MaxNotes) };
+}
 
 // A text the command line gave, checked as add checks it; nothing when the option was not given.
 std::optional<std::string> givenText(bool given, const std::string &text, const char *what, std::size_t maxLength,
@@ -21,6 +30,29 @@ std::optional<std::string> givenText(bool given, const std::string &text, const 
 }
 
 } // namespace
+
+void Tool::list(const Invocation &invocation)
+{
+    const std::vector<RecordFields> records = FileText::toTerminal(open(invocation.file).userRecords());
+    print(invocation.json ? RecordFormat::json(records) : RecordFormat::table(records));
+}
+
+void Tool::show(const Invocation &invocation)
+{
+    const VaultFile vault = open(invocation.file);
+    print(RecordFormat::details(FileText::toTerminal(vault.userRecord(invocation.index))));
+}
+
+void Tool::add(const Invocation &invocation)
+{
+    // Every text is checked before a password is asked for, so a refused record costs no typing.
+    const RecordFields record = fileRecord(invocation);
+    VaultFile vault = open(invocation.file, VaultFile::Access::Write);
+    vault.append(record);
+    vault.save();
+    reportSaved("Added record " + std::to_string(vault.userRecordCount()) + " to " + invocation.file + ".\n",
+        "the record was added");
+}
 
 void Tool::edit(const Invocation &invocation)
 {
@@ -59,13 +91,17 @@ void Tool::remove(const Invocation &invocation)
     reportSaved("Removed record " + index + " from " + invocation.file + movedUp + ".\n", "the record was removed");
 }
 
-void Tool::reportSaved(const std::string &text, const std::string &change)
+void Tool::search(const Invocation &invocation)
 {
-    try {
-        print(text);
-    } catch (const ToolError &error) {
-        m_console.err() << "cardrel-tool: warning: " << change << ", but " << error.what() << '\n';
-    }
+    // One text for both criteria: a record is listed when its name or its login holds it.
+    const std::string text = FileText::toFile(invocation.text, "search text");
+    const SearchCriteria criteria { text, text, !invocation.whole, invocation.caseSensitive };
+    const VaultFile vault = open(invocation.file);
+    const std::vector<int> indexes = FindRecords(vault.records(), criteria);
+    std::vector<RecordFields> records;
+    for (const int index : indexes)
+        records.push_back(FileText::toTerminal(vault.userRecord(index)));
+    print(invocation.json ? RecordFormat::json(records, indexes) : RecordFormat::table(records, indexes));
 }
 
 } // namespace cardrel::cli
