@@ -24,7 +24,7 @@ using namespace cardrel;
 
 namespace {
 
-const QString Password = QStringLiteral("Open Sesame");
+const QString Password = QString::fromUtf8(FormFixture::Password);
 
 QString countText(int left)
 {
