@@ -1,5 +1,6 @@
 #include "support/ProgramDriver.h"
 
+#include "support/ProcessRun.h"
 #include "support/TestFiles.h"
 
 #include <QDeadlineTimer>
@@ -288,13 +289,8 @@ void ProgramDriver::endWithZero(QProcess &program)
 
 QJsonArray ProgramDriver::listedRecords(const QString &password) const
 {
-    QProcess tool;
-    tool.start(m_tool, { "list", dataFile(), "--json" });
-    tool.write((password + u'\n').toUtf8());
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
+    const ProcessRun listed = runProcess(m_tool, { "list", dataFile(), "--json" }, (password + u'\n').toUtf8());
+    return listed.exitCode == 0 ? QJsonDocument::fromJson(listed.out).array() : QJsonArray();
 }
 
 } // namespace cardrel
