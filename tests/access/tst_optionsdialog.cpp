@@ -4,6 +4,7 @@
 #include "core/Vault.h"
 #include "core/WorkingList.h"
 #include "core/globalFunctions.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/TestFiles.h"
 
@@ -107,7 +108,7 @@ void TestOptionsDialog::closingWithoutOkWritesNothing()
     for (const char *name : Boxes)
         box(name)->toggle();
     if (how == "cancel")
-        QTest::mouseClick(m_options->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+        clickButton(*m_options, "cancelButton");
     else if (how == "escape")
         QTest::keyClick(m_options.get(), Qt::Key_Escape);
     else
@@ -190,7 +191,7 @@ void TestOptionsDialog::changePassword(const Answers &answers)
 {
     for (const std::optional<QString> &answer : answers)
         m_fixture->boxes.queueInput(answer);
-    QTest::mouseClick(m_options->findChild<QPushButton *>("changePasswordButton"), Qt::LeftButton);
+    clickButton(*m_options, "changePasswordButton");
 }
 
 void TestOptionsDialog::refusedPasswordChangesNothing()

@@ -3,6 +3,7 @@
 #include "core/globalFunctions.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ void TestSetupWizard::press(const QString &buttons)
 {
     for (const QChar which : buttons) {
         const char *name = which == u'N' ? "nextButton" : which == u'B' ? "backButton" : "cancelButton";
-        QTest::mouseClick(button(name), Qt::LeftButton);
+        clickButton(*m_wizard, name);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
@@ -30,19 +31,14 @@ namespace {
 const QString Wizard = QStringLiteral("SetupWizard");
 const QString Login = QStringLiteral("LoginDialog");
 
-void click(QDialog &dialog, const char *button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
-}
-
 // Pages 1 and 2, then the password typed twice on page 3.
 void walkWizardToCreation(QDialog &wizard, const QString &password)
 {
-    click(wizard, "nextButton");
-    click(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
     QTest::keyClicks(wizard.findChild<QLineEdit *>("passwordBox"), password);
     QTest::keyClicks(wizard.findChild<QLineEdit *>("verifyBox"), password);
-    click(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
 }
 
 void logIn(QDialog &login, const QString &password)
@@ -141,7 +137,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
         const QColor background = wizard.grab().toImage().pixelColor(300, 200);
         QCOMPARE(background, QGuiApplication::palette().color(QPalette::Window));
         walkWizardToCreation(wizard, QStringLiteral("chosen"));
-        click(wizard, "nextButton");
+        clickButton(wizard, "nextButton");
     });
     m_script->add([](QDialog &login) {
         QCOMPARE(login.grab().toImage().pixelColor(300, 100), QColor(Qt::black));
@@ -166,7 +162,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
 
 void TestStartUp::cancelInWizardEndsBeforeLogin()
 {
-    m_script->add([](QDialog &wizard) { click(wizard, "cancelButton"); });
+    m_script->add([](QDialog &wizard) { clickButton(wizard, "cancelButton"); });
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
     QVERIFY(!QFile::exists(dataFile()));
@@ -191,7 +187,7 @@ void TestStartUp::exitFromLoginEndsBeforeSetUp()
     Vault creator;
     creator.cipher.setKey("chosen");
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
-    m_script->add([](QDialog &login) { click(login, "exitButton"); });
+    m_script->add([](QDialog &login) { clickButton(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
@@ -260,7 +256,7 @@ void TestStartUp::secondStartAsksNoSocketInAFolderOthersMayEnter()
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     int asked = 0;
     const RunningInstance squatter(open, m_fixture->vault.dataFilePath, [&asked] { ++asked; });
-    m_script->add([](QDialog &login) { click(login, "exitButton"); });
+    m_script->add([](QDialog &login) { clickButton(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
