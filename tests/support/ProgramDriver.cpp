@@ -75,6 +75,8 @@ QProcessEnvironment ProgramDriver::environment() const
     // Copies of the program meet in the test's own folder, which only this user may enter.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
     // Nothing of a test may reach the machine's own system bus.
+    if (m_systemBus)
+        return m_systemBus->environment(environment);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
     return environment;
 }
