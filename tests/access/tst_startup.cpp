@@ -4,6 +4,7 @@
 #include "app/StartUp.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
+#include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <csignal>
@@ -73,6 +75,8 @@ private:
     int run();
     QString dataFile() const { return m_fixture->dataFile(); }
     bool m_mainWindowShown = false;
+    // The file the main window's help link opened before the window closed.
+    QString m_helpShown;
     QStringList shownTexts() const;
     // The font warning when this machine has no Tahoma that the check could find.
     QStringList fontWarning() const;
@@ -87,6 +91,7 @@ void TestStartUp::init()
     QVERIFY(m_fixture->isValid());
     m_script = std::make_unique<ModalScript>();
     m_mainWindowShown = false;
+    m_helpShown.clear();
     // Starts meet in the fixture's folder, which only this user may enter.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_fixture->folder.path()));
 }
@@ -110,6 +115,9 @@ int TestStartUp::run()
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *main = qobject_cast<MainWindow *>(window); main && main->isVisible()) {
                 m_mainWindowShown = true;
+                QTest::mouseClick(main->findChild<QWidget *>(QStringLiteral("helpLink")), Qt::LeftButton);
+                if (const HelpWindow *help = main->helpWindow())
+                    m_helpShown = help->browser()->source().toLocalFile();
                 main->exitProgram();
             }
         }
@@ -155,9 +163,9 @@ void TestStartUp::firstRunShowsWizardThenLogin()
     QCOMPARE(QFileInfo(dataFile()).size(), 1954);
     QCOMPARE(m_fixture->boxes.shown().size(), 1 + fontWarning().size());
     QCOMPARE(shownTexts().mid(1), fontWarning());
-    const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvantic Cardrel"));
-    QCOMPARE(application.helpFile(), QStringLiteral("Cardrel.hlp"));
+    // The help beside the program, whatever the working folder.
+    QCOMPARE(m_helpShown, QCoreApplication::applicationDirPath() + QStringLiteral("/cardrel.hlp"));
 }
 
 void TestStartUp::cancelInWizardEndsBeforeLogin()
