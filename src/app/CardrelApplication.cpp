@@ -5,8 +5,6 @@
 
 namespace cardrel {
 
-const QString CardrelApplication::HelpFileName = QStringLiteral("Cardrel.hlp");
-
 CardrelApplication::CardrelApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -26,7 +24,6 @@ void CardrelApplication::setUp()
 {
     // The name, not the display name: that one would be appended to every window's title.
     setApplicationName(programTitle());
-    m_helpFile = HelpFileName;
 }
 
 } // namespace cardrel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
 
 namespace cardrel {
 
@@ -11,18 +10,12 @@ class CardrelApplication : public QApplication {
     Q_OBJECT
 
 public:
-    static const QString HelpFileName;
-
     CardrelApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The set-up that follows the login: the program's title (its application name) and its help file.
+    // The set-up that follows the login: the program's title, as its application name.
     void setUp();
-    QString helpFile() const { return m_helpFile; }
-
-private:
-    QString m_helpFile;
 };
 
 } // namespace cardrel

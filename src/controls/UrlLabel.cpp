@@ -13,7 +13,7 @@ namespace cardrel {
 
 namespace {
 
-// Control characters and the space count as blank at either end, as they do for the Windows shell.
+// Control characters and the space count as blank at either end, so a target with stray blanks opens.
 QString trimmedBlank(const QString &text)
 {
     const auto isBlank = [](QChar c) { return c.unicode() <= 32; };

@@ -18,7 +18,7 @@ public:
 };
 
 // The desktop's registered handler through QDesktopServices. A bare "www." text gets "http://"
-// in front, as the Windows shell would treat it.
+// in front, so that an address written without its scheme opens in the web browser.
 class DesktopLinkOpener final : public LinkOpener {
 public:
     void open(const QString &target) override;

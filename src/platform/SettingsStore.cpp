@@ -66,7 +66,7 @@ std::optional<qint64> toInteger(QStringView text)
     return negative ? -value : value;
 }
 
-// The key paths keep the registry's backslashes; QSettings only nests groups at "/".
+// Key paths come with backslashes between their parts; QSettings only nests groups at "/".
 QString settingsKey(const QString &keyPath, const QString &name)
 {
     return QString(keyPath).replace(u'\\', u'/') + u'/' + name;
@@ -155,8 +155,8 @@ std::optional<QVariant> SettingsStore::storedValue(const QString &key) const
     return settings.value(key);
 }
 
-// The registry creates the (empty) key on the first read. QSettings cannot keep an empty group, so
-// the nearest we can do is to create the file: the store then exists once anything has read it.
+// A first read makes the store exist, empty. QSettings cannot keep an empty group, so the file is
+// created instead: the store then exists once anything has read it.
 // A read never fails for a missing store, so a folder that cannot be made is simply left alone.
 void SettingsStore::createFile() const
 {

@@ -7,6 +7,7 @@
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/TestFiles.h"
 
@@ -24,7 +25,7 @@ using namespace cardrel;
 
 namespace {
 
-const QString Password = QStringLiteral("Open Sesame");
+const QString Password = QString::fromUtf8(FormFixture::Password);
 
 QString countText(int left)
 {
@@ -322,7 +323,7 @@ void TestLoginDialog::damagedDataFileIsReportedAndSurvived()
     createLogin();
 
     attempt(Password);
-    QTest::mouseClick(m_login->findChild<QPushButton *>("continueButton"), Qt::LeftButton);
+    clickButton(*m_login, "continueButton");
 
     // Shown each time, neither counted nor fatal, and the dialog still answers.
     const QString text = QString::fromStdString(IoError::textFor(IoError::ReadBeyondEnd));

@@ -3,6 +3,7 @@
 #include "core/RecordTable.h"
 #include "core/Vault.h"
 #include "core/WorkingList.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/TestFiles.h"
 
@@ -106,7 +107,7 @@ void TestOptionsDialog::closingWithoutOkWritesNothing()
     for (const char *name : Boxes)
         box(name)->toggle();
     if (how == "cancel")
-        QTest::mouseClick(m_options->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+        clickButton(*m_options, "cancelButton");
     else if (how == "escape")
         QTest::keyClick(m_options.get(), Qt::Key_Escape);
     else
@@ -189,7 +190,7 @@ void TestOptionsDialog::changePassword(const Answers &answers)
 {
     for (const std::optional<QString> &answer : answers)
         m_fixture->boxes.queueInput(answer);
-    QTest::mouseClick(m_options->findChild<QPushButton *>("changePasswordButton"), Qt::LeftButton);
+    clickButton(*m_options, "changePasswordButton");
 }
 
 void TestOptionsDialog::refusedPasswordChangesNothing()

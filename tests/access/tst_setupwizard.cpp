@@ -2,6 +2,7 @@
 #include "core/Vault.h"
 #include "formsupport/ProgramEnd.h"
 #include "platform/MessageBoxes.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ void TestSetupWizard::press(const QString &buttons)
 {
     for (const QChar which : buttons) {
         const char *name = which == u'N' ? "nextButton" : which == u'B' ? "backButton" : "cancelButton";
-        QTest::mouseClick(button(name), Qt::LeftButton);
+        clickButton(*m_wizard, name);
     }
 }
 

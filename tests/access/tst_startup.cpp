@@ -4,9 +4,11 @@
 #include "app/StartUp.h"
 #include "core/Vault.h"
 #include "core/WriterLock.h"
+#include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "platform/MessageBoxes.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <csignal>
@@ -30,19 +33,14 @@ namespace {
 const QString Wizard = QStringLiteral("SetupWizard");
 const QString Login = QStringLiteral("LoginDialog");
 
-void click(QDialog &dialog, const char *button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
-}
-
 // Pages 1 and 2, then the password typed twice on page 3.
 void walkWizardToCreation(QDialog &wizard, const QString &password)
 {
-    click(wizard, "nextButton");
-    click(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
     QTest::keyClicks(wizard.findChild<QLineEdit *>("passwordBox"), password);
     QTest::keyClicks(wizard.findChild<QLineEdit *>("verifyBox"), password);
-    click(wizard, "nextButton");
+    clickButton(wizard, "nextButton");
 }
 
 void logIn(QDialog &login, const QString &password)
@@ -77,6 +75,8 @@ private:
     int run();
     QString dataFile() const { return m_fixture->dataFile(); }
     bool m_mainWindowShown = false;
+    // The file the main window's help link opened before the window closed.
+    QString m_helpShown;
     QStringList shownTexts() const;
     // The font warning when this machine has no Tahoma that the check could find.
     QStringList fontWarning() const;
@@ -91,6 +91,7 @@ void TestStartUp::init()
     QVERIFY(m_fixture->isValid());
     m_script = std::make_unique<ModalScript>();
     m_mainWindowShown = false;
+    m_helpShown.clear();
     // Starts meet in the fixture's folder, which only this user may enter.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_fixture->folder.path()));
 }
@@ -114,6 +115,9 @@ int TestStartUp::run()
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *main = qobject_cast<MainWindow *>(window); main && main->isVisible()) {
                 m_mainWindowShown = true;
+                QTest::mouseClick(main->findChild<QWidget *>(QStringLiteral("helpLink")), Qt::LeftButton);
+                if (const HelpWindow *help = main->helpWindow())
+                    m_helpShown = help->browser()->source().toLocalFile();
                 main->exitProgram();
             }
         }
@@ -141,7 +145,7 @@ void TestStartUp::firstRunShowsWizardThenLogin()
         const QColor background = wizard.grab().toImage().pixelColor(300, 200);
         QCOMPARE(background, QGuiApplication::palette().color(QPalette::Window));
         walkWizardToCreation(wizard, QStringLiteral("chosen"));
-        click(wizard, "nextButton");
+        clickButton(wizard, "nextButton");
     });
     m_script->add([](QDialog &login) {
         QCOMPARE(login.grab().toImage().pixelColor(300, 100), QColor(Qt::black));
@@ -159,14 +163,14 @@ void TestStartUp::firstRunShowsWizardThenLogin()
     QCOMPARE(QFileInfo(dataFile()).size(), 1954);
     QCOMPARE(m_fixture->boxes.shown().size(), 1 + fontWarning().size());
     QCOMPARE(shownTexts().mid(1), fontWarning());
-    const auto &application = static_cast<const CardrelApplication &>(*QCoreApplication::instance());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Orvantic Cardrel"));
-    QCOMPARE(application.helpFile(), QStringLiteral("Cardrel.hlp"));
+    // The help beside the program, whatever the working folder.
+    QCOMPARE(m_helpShown, QCoreApplication::applicationDirPath() + QStringLiteral("/cardrel.hlp"));
 }
 
 void TestStartUp::cancelInWizardEndsBeforeLogin()
 {
-    m_script->add([](QDialog &wizard) { click(wizard, "cancelButton"); });
+    m_script->add([](QDialog &wizard) { clickButton(wizard, "cancelButton"); });
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Wizard });
     QVERIFY(!QFile::exists(dataFile()));
@@ -191,7 +195,7 @@ void TestStartUp::exitFromLoginEndsBeforeSetUp()
     Vault creator;
     creator.cipher.setKey("chosen");
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
-    m_script->add([](QDialog &login) { click(login, "exitButton"); });
+    m_script->add([](QDialog &login) { clickButton(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });
@@ -260,7 +264,7 @@ void TestStartUp::secondStartAsksNoSocketInAFolderOthersMayEnter()
     QVERIFY(creator.table.createDataFile(m_fixture->vault.dataFilePath, creator.cipher));
     int asked = 0;
     const RunningInstance squatter(open, m_fixture->vault.dataFilePath, [&asked] { ++asked; });
-    m_script->add([](QDialog &login) { click(login, "exitButton"); });
+    m_script->add([](QDialog &login) { clickButton(login, "exitButton"); });
 
     QCOMPARE(run(), 0);
     QCOMPARE(m_script->seen(), QStringList { Login });

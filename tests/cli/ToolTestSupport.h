@@ -20,7 +20,11 @@
 
 namespace clitest {
 
+using testfiles::fileRecords;
+using testfiles::FixturePassword;
+using testfiles::fixturePath;
 using testfiles::readBytes;
+using testfiles::RecordSize;
 using testfiles::vaultBytes;
 using testfiles::writeBytes;
 
@@ -48,16 +52,6 @@ inline Result runTool(const QStringList &arguments, const std::string &input, in
     result.out = out.str();
     result.err = err.str();
     return result;
-}
-
-// tests/data/written-elsewhere.dat was made by an encoder separate from the core: four records
-// under this password, with Windows-1252 characters, CR LF line breaks and double quotes.
-constexpr const char *FixturePassword = "Tr0ub4dor &3";
-constexpr int RecordSize = 1954;
-
-inline QString fixturePath()
-{
-    return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
 }
 
 inline QJsonObject jsonRecord(

@@ -1,14 +1,11 @@
 #include "ToolTestSupport.h"
 
-#include "core/FieldCipher.h"
 #include "core/RecordTable.h"
 #include "core/SealedFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 using namespace clitest;
 using cardrel::RecordTable;
@@ -22,14 +19,10 @@ constexpr int Overhead = static_cast<int>(SealedFile::Overhead);
 // the password does not open it.
 QStringList sealedNames(const QString &path, const std::string &password)
 {
-    cardrel::FieldCipher cipher;
-    cipher.setKey(password);
-    const auto table = std::make_unique<RecordTable>();
-    if (table->loadSealedFile(path.toStdString(), password, cipher) != SealedFile::Status::Opened)
-        return {};
     QStringList names;
-    for (int i = 1; i < table->recordCount(); ++i)
-        names.append(QString::fromStdString(table->getRecord(i).name));
+    for (const cardrel::RecordFields &record :
+        fileRecords(path, password).value_or(std::vector<cardrel::RecordFields> {}))
+        names.append(QString::fromStdString(record.name));
     return names;
 }
 

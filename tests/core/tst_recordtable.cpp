@@ -21,19 +21,9 @@ using SealStatus = cardrel::SealedFile::Status;
 
 namespace {
 
-constexpr int RecordSize = 1954;
 const RecordFields Header { "ClearText", "ClearText", "ClearText", "ClearText" };
 // A record the table holds before a load, to show what the load did or did not change.
 const RecordFields Earlier { "earlier", "was", "here", "before" };
-
-// tests/data/written-elsewhere.dat was made by a separate encoder, not by this code: four
-// records under the access password "Tr0ub4dor &3", every byte after the texts random.
-constexpr const char *FixturePassword = "Tr0ub4dor &3";
-
-QString fixturePath()
-{
-    return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
-}
 
 FieldCipher cipherFor(const std::string &password)
 {

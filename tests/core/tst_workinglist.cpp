@@ -84,13 +84,8 @@ void TestWorkingList::saveWritesTheListAndOnlyTheList()
     QVERIFY(vault.save(list));
     QVERIFY(vault.save(list));
 
-    Vault reader;
-    reader.cipher.setKey("access");
-    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
-    QVERIFY(reader.table.headerCheck());
-    QCOMPARE(reader.table.recordCount(), 3);
-    QCOMPARE(reader.table.getRecord(1).name, std::string("a"));
-    QCOMPARE(reader.table.getRecord(2).name, std::string("c"));
+    QCOMPARE(testfiles::fileRecords(QString::fromStdString(m_path), "access"),
+        (std::vector<RecordFields> { named("a"), named("c") }));
 }
 
 void TestWorkingList::saveLeavesWhollyBlankItemsOut_data()

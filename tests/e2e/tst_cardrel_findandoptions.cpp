@@ -1,3 +1,4 @@
+#include "support/ProcessRun.h"
 #include "support/ProgramDriver.h"
 #include "support/TestFiles.h"
 
@@ -83,10 +84,7 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
 
 QString TestCardrelFindAndOptions::clipboard(const QString &target)
 {
-    QProcess reader;
-    reader.setProcessEnvironment(m_driver.environment());
-    reader.start("xclip", { "-o", "-selection", "clipboard", "-t", target });
-    return reader.waitForFinished(10000) ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+    return clipboardText(m_driver.environment(), target).value_or(QString());
 }
 
 bool TestCardrelFindAndOptions::waitForClipboard(const QString &text, int timeoutMs)

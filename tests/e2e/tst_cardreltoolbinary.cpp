@@ -1,4 +1,5 @@
 #include "cli/ToolTestSupport.h"
+#include "support/ProcessRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,21 +71,11 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
 
-    struct Run {
-        int exitCode;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = cardrel::ProcessRun;
 
     static Run run(const QStringList &arguments, const QByteArray &input)
     {
-        QProcess process;
-        process.start(CARDREL_TOOL, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return { -1, {}, process.readAllStandardError() };
-        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+        return cardrel::runProcess(CARDREL_TOOL, arguments, input);
     }
 
     // Runs the tool as a user who is not root: tests run as root, who may write any file, so root
@@ -93,17 +84,12 @@ private:
     {
         if (::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) != 0)
             return { -1, {}, "the test folder could not be opened to an ordinary user" };
-        QProcess process;
-        process.setChildProcessModifier([] {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(127);
+        return cardrel::runProcess(CARDREL_TOOL, arguments, input, [](QProcess &process) {
+            process.setChildProcessModifier([] {
+                if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(127);
+            });
         });
-        process.start(CARDREL_TOOL, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return { -1, {}, process.readAllStandardError() };
-        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
     }
 
     // Hands the data file to the ordinary user of runAsOrdinaryUser, with the given permissions.

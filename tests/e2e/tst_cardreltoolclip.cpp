@@ -1,5 +1,6 @@
 #include "cli/ToolTestSupport.h"
 
+#include "support/ProcessRun.h"
 #include "support/VirtualDisplay.h"
 
 #include <QProcess>
@@ -52,12 +53,7 @@ private:
     // What the private display's clipboard holds; nothing when no one owns it.
     std::optional<QString> clipboardText() const
     {
-        QProcess xclip;
-        xclip.setProcessEnvironment(environmentWith(m_display.display(), Unset));
-        xclip.start(QStringLiteral("xclip"), { "-selection", "clipboard", "-o", "-t", "UTF8_STRING" });
-        if (!xclip.waitForFinished(10000) || xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromUtf8(xclip.readAllStandardOutput());
+        return cardrel::clipboardText(environmentWith(m_display.display(), Unset));
     }
 
     static bool saysCopied(QProcess &tool, QByteArray &out)

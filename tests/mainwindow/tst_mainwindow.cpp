@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FontCheck.h"
 #include "search/FindDialog.h"
+#include "support/ClickButton.h"
 #include "support/FormFixture.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
@@ -114,7 +115,6 @@ private slots:
 
 private:
     void open(const Records &records);
-    void click(const char *button);
     QLineEdit *box(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>("notesBox"); }
     // The names of items 1 onwards.
@@ -154,13 +154,6 @@ void TestMainWindow::open(const Records &records)
     m_fixture->logIn();
     m_window = std::make_unique<MainWindow>(m_fixture->vault, m_fixture->settings, m_fonts, m_fixture->programEnd);
     QVERIFY(m_window->created());
-}
-
-void TestMainWindow::click(const char *button)
-{
-    auto *target = m_window->findChild<QPushButton *>(button);
-    QVERIFY2(target, button);
-    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 QStringList TestMainWindow::itemNames() const
@@ -277,7 +270,7 @@ void TestMainWindow::navigation()
     QFETCH(QString, enabled);
     open(sites(records));
     for (const QString &button : clicks)
-        click(qPrintable(button));
+        clickButton(*m_window, qPrintable(button));
     QCOMPARE(m_window->workingList().currentIndex(), current);
     QString state;
     for (const char *button : { "firstButton", "previousButton", "nextButton", "lastButton" })
@@ -310,7 +303,7 @@ void TestMainWindow::addAndDelete()
     QFETCH(QString, shown);
     open(sites(records));
     for (const QString &button : clicks)
-        click(qPrintable(button));
+        clickButton(*m_window, qPrintable(button));
     QCOMPARE(itemNames(), names);
     QCOMPARE(m_window->workingList().currentIndex(), m_window->workingList().count() - 1);
     QCOMPARE(shownName(), shown);
@@ -332,7 +325,7 @@ void TestMainWindow::typingChangesOnlyTheCurrentItem()
     QFETCH(QString, box);
     QFETCH(int, field);
     open(sites(3));
-    click("nextButton");
+    clickButton(*m_window, "nextButton");
     QWidget *edit = m_window->findChild<QWidget *>(box);
     memo()->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, QStringLiteral(" typed"));
@@ -347,8 +340,8 @@ void TestMainWindow::typingChangesOnlyTheCurrentItem()
     QCOMPARE(fields(sites(3)[0]), m_window->workingList().item(1));
     QCOMPARE(fields(sites(3)[2]), m_window->workingList().item(3));
 
-    click("nextButton");
-    click("previousButton");
+    clickButton(*m_window, "nextButton");
+    clickButton(*m_window, "previousButton");
     const QString shown = box == "notesBox" ? memo()->toPlainText() : qobject_cast<QLineEdit *>(edit)->text();
     QCOMPARE(shown, before[field] + " typed");
 }
@@ -363,9 +356,9 @@ void TestMainWindow::notesPanelOpensAndCloses()
         visibleWhileOpen = panel->isVisible();
         memo()->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo(), QStringLiteral("!"));
-        click("notesOkButton");
+        clickButton(*m_window, "notesOkButton");
     });
-    click("notesButton");
+    clickButton(*m_window, "notesButton");
     QVERIFY(visibleWhileOpen);
     QVERIFY(!panel->isVisible());
     // The memo shows line feeds; the field keeps the file's CR LF.
@@ -394,10 +387,10 @@ void TestMainWindow::autosaveWritesTheListEveryTick()
     QCOMPARE(timer->log(), QStringList { "start 300000" });
     QCOMPARE(m_fixture->sounds.played(), (QList<FakeSoundPlayer::Played> { { "SystemStart", SoundPlayer::Wait::No } }));
 
-    click("deleteButton");
+    clickButton(*m_window, "deleteButton");
     timer->fire();
     QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1)));
-    click("addButton");
+    clickButton(*m_window, "addButton");
     box("nameBox")->setText("added");
     timer->fire();
     QCOMPARE(m_fixture->fileRecords(), toFields(sites(3).mid(1) << QStringList { "added" }));
@@ -417,7 +410,7 @@ void TestMainWindow::withoutAutosaveOnlyTheFinalSaveWrites()
     const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
     FakeTicker *timer = m_fixture->tickers.last();
     QVERIFY(!timer->isActive());
-    click("deleteButton");
+    clickButton(*m_window, "deleteButton");
     timer->fire();
     QCOMPARE(testfiles::readBytes(m_fixture->dataFile()), before);
     closeWindow();
@@ -430,7 +423,7 @@ void TestMainWindow::finalSaveWritesExactlyTheList()
     m_window->show();
     box("loginBox")->setText(QString(200, u'l'));
     box("passwordBox")->setText(QString(120, u'p'));
-    click("addButton");
+    clickButton(*m_window, "addButton");
     m_window->exitProgram();
     QVERIFY(!m_window->isVisible());
     closeWindow();
@@ -471,7 +464,7 @@ void TestMainWindow::failedSaveIsReportedEachTimeAndLosesNothing()
     const QByteArray before = testfiles::readBytes(m_fixture->dataFile());
     // A disk that is full from the first byte.
     m_fixture->vault.table.setWriteCall(testfiles::failingAfter(0));
-    click("deleteButton");
+    clickButton(*m_window, "deleteButton");
     FakeTicker *timer = m_fixture->tickers.last();
     timer->fire();
     timer->fire();
@@ -550,11 +543,11 @@ void TestMainWindow::endFromOutside()
 void TestMainWindow::addingStopsAtTheTableCapacity()
 {
     open(sites(299));
-    click("addButton");
+    clickButton(*m_window, "addButton");
     QCOMPARE(m_window->workingList().count(), 301);
     QVERIFY(messages().isEmpty());
     box("nameBox")->setText(QStringLiteral("typed into the 300th"));
-    click("addButton");
+    clickButton(*m_window, "addButton");
     QCOMPARE(messages(), QStringList { MainWindow::CapacityText });
     QCOMPARE(m_window->workingList().count(), 301);
     QCOMPARE(shownName(), QStringLiteral("typed into the 300th"));
@@ -641,9 +634,9 @@ void TestMainWindow::linkShowsExactlyForURLs()
     QVERIFY(linkShown());
     QTest::keyClick(box("nameBox"), Qt::Key_Backspace);
     QVERIFY(!linkShown());
-    click("nextButton");
+    clickButton(*m_window, "nextButton");
     QVERIFY(linkShown());
-    click("nextButton");
+    clickButton(*m_window, "nextButton");
     QVERIFY(!linkShown());
 }
 
@@ -681,7 +674,7 @@ void TestMainWindow::copyButtonCopiesTheWholePassword()
     open({ { "site", "", "", "" } });
     box("passwordBox")->setText(password);
     box("passwordBox")->setSelection(1, 2);
-    click("copyButton");
+    clickButton(*m_window, "copyButton");
     QCOMPARE(m_fixture->clipboard.history(), clipboard);
     QVERIFY(!box("passwordBox")->hasSelectedText());
     QCOMPARE(box("passwordBox")->cursorPosition(), 0);
@@ -734,13 +727,13 @@ void TestMainWindow::hidingShowsTheNoticeUntilTurnedOff()
     QFETCH(bool, noticeAgain);
     open(sites(3));
     m_window->show();
-    click("nextButton");
+    clickButton(*m_window, "nextButton");
     ModalScript script;
     script.add([&](QDialog &notice) {
         QCOMPARE(notice.windowTitle(), QStringLiteral("About to Hide Cardrel"));
         notice.findChild<QCheckBox *>("neverShowBox")->setChecked(tick);
         if (byOk)
-            QTest::mouseClick(notice.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+            clickButton(notice, "okButton");
         else
             notice.reject();
     });
@@ -771,7 +764,7 @@ void TestMainWindow::noticeTurnedOffHoldsWhenTheSettingsCannotBeSaved()
     ModalScript script;
     script.add([](QDialog &notice) {
         notice.findChild<QCheckBox *>("neverShowBox")->setChecked(true);
-        QTest::mouseClick(notice.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+        clickButton(notice, "okButton");
     });
     QTest::mouseClick(link("hideLink"), Qt::LeftButton);
     QVERIFY(m_window->hiddenToTray());
@@ -799,7 +792,7 @@ void TestMainWindow::trayIconClicks()
     m_fixture->settings.write(Settings::NoReminder, true);
     open(sites(3));
     m_window->show();
-    this->click("lastButton");
+    clickButton(*m_window, "lastButton");
     m_window->hideToTray();
     QVERIFY(m_window->hiddenToTray());
     m_fixture->trays.last()->press(TrayIcon::Click(click));
@@ -857,7 +850,7 @@ void TestMainWindow::aboutBoxIsFreshEachTime()
             (QStringList { "www.example.com http://www.example.com/", "support@example.com mailto:support@example.com",
                 "suggestions@example.com mailto:suggestions@example.com" }));
         QTest::mouseClick(about.findChild<UrlLabel *>("supportLink"), Qt::LeftButton);
-        QTest::mouseClick(about.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+        clickButton(about, "okButton");
     };
     script.add(check);
     QTest::mouseClick(link("aboutLink"), Qt::LeftButton);
@@ -907,12 +900,12 @@ void TestMainWindow::optionsAndFindOpenFromTheWindow()
     box("nameBox")->setText(QStringLiteral("renamed"));
     script.add([](QDialog &dialog) {
         dialog.findChild<QLineEdit *>("nameCriterion")->setText(QStringLiteral("renamed"));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("searchButton"), Qt::LeftButton);
+        clickButton(dialog, "searchButton");
         QCOMPARE(dialog.findChild<QTreeWidget *>("resultList")->topLevelItemCount(), 1);
         dialog.reject();
     });
     script.add([](QDialog &dialog) { dialog.reject(); });
-    click("findButton");
+    clickButton(*m_window, "findButton");
     QTest::mouseClick(link("optionsLink"), Qt::LeftButton);
     QCOMPARE(script.seen(), (QStringList { "FindDialog", "OptionsDialog" }));
     QVERIFY(m_window->findChildren<QDialog *>("OptionsDialog").isEmpty());

@@ -1,6 +1,7 @@
 #include "core/WorkingList.h"
 #include "platform/CopiedPassword.h"
 #include "search/FindDialog.h"
+#include "support/ClickButton.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeTickers.h"
 
@@ -96,7 +97,7 @@ void TestFindDialog::searchFor(const QString &name, const QString &login, bool p
     edit("loginCriterion")->setText(login);
     m_find->findChild<QCheckBox *>("partialBox")->setChecked(partial);
     m_find->findChild<QCheckBox *>("caseSensitiveBox")->setChecked(caseSensitive);
-    QTest::mouseClick(m_find->findChild<QPushButton *>("searchButton"), Qt::LeftButton);
+    clickButton(*m_find, "searchButton");
 }
 
 void TestFindDialog::search_data()
@@ -153,7 +154,7 @@ void TestFindDialog::upperCasedCriteriaStayForTheNextSearch()
     // Case-sensitive now, with the capitals the last search left: "HOTMAIL" is in no name as it stands.
     m_find->findChild<QCheckBox *>("caseSensitiveBox")->setChecked(true);
     QCOMPARE(resultPasswords(), (QStringList { "beta", "zeta" }));
-    QTest::mouseClick(m_find->findChild<QPushButton *>("searchButton"), Qt::LeftButton);
+    clickButton(*m_find, "searchButton");
     QCOMPARE(edit("nameCriterion")->text(), QStringLiteral("HOTMAIL"));
     QVERIFY(resultPasswords().isEmpty());
 }
@@ -190,7 +191,7 @@ void TestFindDialog::aListWithoutRecordsLeavesTheCriteria()
     headerOnly.append(m_list.item(0));
     FindDialog find(headerOnly, *m_copied);
     find.findChild<QLineEdit *>("nameCriterion")->setText("mail");
-    QTest::mouseClick(find.findChild<QPushButton *>("searchButton"), Qt::LeftButton);
+    clickButton(find, "searchButton");
     QCOMPARE(find.findChild<QLineEdit *>("nameCriterion")->text(), QStringLiteral("mail"));
     QCOMPARE(find.findChild<QTreeWidget *>("resultList")->topLevelItemCount(), 0);
 }

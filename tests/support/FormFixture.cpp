@@ -33,17 +33,7 @@ void FormFixture::logIn(const std::string &password)
 
 std::vector<RecordFields> FormFixture::fileRecords(const std::string &password) const
 {
-    Vault reader;
-    reader.cipher.setKey(password);
-    const bool loaded = RecordTable::isSealedFile(vault.dataFilePath)
-        ? reader.table.loadSealedFile(vault.dataFilePath, password, reader.cipher) == SealedFile::Status::Opened
-        : reader.table.loadDataFile(vault.dataFilePath, reader.cipher, {});
-    if (!loaded || !reader.table.headerCheck())
-        return {};
-    std::vector<RecordFields> records;
-    for (int i = 1; i < reader.table.recordCount(); ++i)
-        records.push_back(reader.table.getRecord(i));
-    return records;
+    return testfiles::fileRecords(dataFile(), password).value_or(std::vector<RecordFields> {});
 }
 
 QStringList FormFixture::shownTexts() const

@@ -1,5 +1,6 @@
 #include "support/ProgramDriver.h"
 
+#include "support/ProcessRun.h"
 #include "support/TestFiles.h"
 
 #include <QDeadlineTimer>
@@ -74,6 +75,8 @@ QProcessEnvironment ProgramDriver::environment() const
     // Copies of the program meet in the test's own folder, which only this user may enter.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
     // Nothing of a test may reach the machine's own system bus.
+    if (m_systemBus)
+        return m_systemBus->environment(environment);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
     return environment;
 }
@@ -288,13 +291,8 @@ void ProgramDriver::endWithZero(QProcess &program)
 
 QJsonArray ProgramDriver::listedRecords(const QString &password) const
 {
-    QProcess tool;
-    tool.start(m_tool, { "list", dataFile(), "--json" });
-    tool.write((password + u'\n').toUtf8());
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
+    const ProcessRun listed = runProcess(m_tool, { "list", dataFile(), "--json" }, (password + u'\n').toUtf8());
+    return listed.exitCode == 0 ? QJsonDocument::fromJson(listed.out).array() : QJsonArray();
 }
 
 } // namespace cardrel

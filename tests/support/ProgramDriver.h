@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PrivateSystemBus.h"
 #include "support/VirtualDisplay.h"
 
 #include <QJsonArray>
@@ -27,8 +28,11 @@ public:
     QString filePath(const QString &name) const { return m_folder.filePath(name); }
     QString dataFile() const { return filePath(QStringLiteral("Cardrel.dat")); }
     VirtualDisplay &display() { return m_display; }
-    // What the program is started with: the display, the folder's settings, no system bus.
+    // What the program is started with: the display, the folder's settings, and no system bus but
+    // the private one given to useSystemBus.
     QProcessEnvironment environment() const;
+    // The program meets `bus` as its system bus from now on; `bus` outlives the driver's runs.
+    void useSystemBus(const PrivateSystemBus &bus) { m_systemBus = &bus; }
 
     void start(QProcess &program, const QProcessEnvironment &environment);
     // A real notification area on the display (trayer), running while `area` lives.
@@ -85,6 +89,7 @@ private:
 
     QTemporaryDir m_folder;
     VirtualDisplay m_display;
+    const PrivateSystemBus *m_systemBus = nullptr;
     QString m_program;
     QString m_tool;
     QString m_error;

@@ -2,7 +2,9 @@
 
 #include "core/FieldCipher.h"
 #include "core/PasswordRecord.h"
+#include "core/RecordTable.h"
 #include "core/SafeFile.h"
+#include "core/SealedFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,11 +13,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace testfiles {
+
+// tests/data/written-elsewhere.dat was made by an encoder separate from the core: four records
+// under this password, with Windows-1252 characters, CR LF line breaks and double quotes, every
+// byte after the texts random.
+constexpr const char *FixturePassword = "Tr0ub4dor &3";
+constexpr int RecordSize = 1954;
+
+inline QString fixturePath()
+{
+    return QStringLiteral(CARDREL_TEST_DATA "/written-elsewhere.dat");
+}
 
 inline QByteArray readBytes(const QString &path)
 {
@@ -90,6 +104,25 @@ inline QByteArray vaultBytes(int userRecords, const std::string &password)
         records.push_back({ "site " + n, "user " + n, "secret " + n, "notes " + n });
     }
     return vaultBytes(records, password);
+}
+
+// The user's records in the data file, ordinary or sealed, read as the program reads them;
+// none when the password does not open it or its header is not the program's.
+inline std::optional<std::vector<cardrel::RecordFields>> fileRecords(const QString &path, const std::string &password)
+{
+    cardrel::FieldCipher cipher;
+    cipher.setKey(password);
+    const auto table = std::make_unique<cardrel::RecordTable>();
+    const std::string file = QFile::encodeName(path).toStdString();
+    const bool loaded = cardrel::RecordTable::isSealedFile(file)
+        ? table->loadSealedFile(file, password, cipher) == cardrel::SealedFile::Status::Opened
+        : table->loadDataFile(file, cipher, {});
+    if (!loaded || !table->headerCheck())
+        return std::nullopt;
+    std::vector<cardrel::RecordFields> records;
+    for (int i = 1; i < table->recordCount(); ++i)
+        records.push_back(table->getRecord(i));
+    return records;
 }
 
 } // namespace testfiles
