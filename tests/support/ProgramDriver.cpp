@@ -13,6 +13,7 @@ namespace {
 
 constexpr int PollMs = 50;
 constexpr int ActionTimeoutMs = 10000;
+constexpr int NotificationAreaTimeoutMs = 30000;
 
 QStringList shownNamed(const QString &namePattern)
 {
@@ -47,6 +48,16 @@ QList<QRect> parsedGeometries(const QString &output)
     }
     finish();
     return geometries;
+}
+
+// How a helper that no longer runs ended, for a failure message.
+QString endOf(const QProcess &helper)
+{
+    if (helper.error() == QProcess::FailedToStart)
+        return QStringLiteral("it did not start: ") + helper.errorString();
+    if (helper.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("it died: ") + helper.errorString();
+    return QStringLiteral("it ended with status %1").arg(helper.exitCode());
 }
 
 } // namespace
@@ -86,12 +97,32 @@ void ProgramDriver::start(QProcess &program, const QProcessEnvironment &environm
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
 
+// trayer now and then ends before its panel shows, as when the busy server answers it late: it is
+// started again until the time is up, and how it ended and all it wrote go into the failure message.
 void ProgramDriver::startNotificationArea(QProcess &area)
 {
     area.setProcessEnvironment(environment());
-    area.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
-    QVERIFY2(area.waitForStarted(), "trayer did not start");
-    QVERIFY2(waitForWindow("^panel$"), failure("the notification area did not appear"));
+    area.setProcessChannelMode(QProcess::MergedChannels);
+    int starts = 0;
+    QByteArray written;
+    const auto panelShown = [&] {
+        written += area.readAll();
+        if (area.state() == QProcess::NotRunning) {
+            area.start(
+                "trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
+            ++starts;
+            if (!area.waitForStarted())
+                return false;
+        }
+        return m_display.findWindow(shownNamed("^panel$"), 0).has_value();
+    };
+    if (waitUntil(panelShown, NotificationAreaTimeoutMs))
+        return;
+    written += area.readAll();
+    const QString state = area.state() == QProcess::NotRunning ? endOf(area) : QStringLiteral("it still runs");
+    QFAIL(failure("the notification area did not appear")
+        + QStringLiteral(" (trayer started %1 times; the last: %2; it wrote: ").arg(starts).arg(state).toLocal8Bit()
+        + written.trimmed() + ')');
 }
 
 void ProgramDriver::startWindowManager(QProcess &manager)
