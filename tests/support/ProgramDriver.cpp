@@ -50,14 +50,24 @@ QList<QRect> parsedGeometries(const QString &output)
     return geometries;
 }
 
-// How a helper that no longer runs ended, for a failure message.
-QString endOf(const QProcess &helper)
+// How a helper started `starts` times fares now and all it wrote, for a failure message.
+QByteArray helperReport(QProcess &helper, int starts, QByteArray &written)
 {
+    if (helper.isOpen())
+        written += helper.readAll();
+    QString state = QStringLiteral("it still runs");
     if (helper.error() == QProcess::FailedToStart)
-        return QStringLiteral("it did not start: ") + helper.errorString();
-    if (helper.exitStatus() == QProcess::CrashExit)
-        return QStringLiteral("it died: ") + helper.errorString();
-    return QStringLiteral("it ended with status %1").arg(helper.exitCode());
+        state = QStringLiteral("it did not start: ") + helper.errorString();
+    else if (helper.state() == QProcess::NotRunning)
+        state = helper.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("it died")
+            : QStringLiteral("it ended with status %1").arg(helper.exitCode());
+    return QStringLiteral(" (%1 started %2 times; the last: %3; it wrote: ")
+               .arg(helper.program())
+               .arg(starts)
+               .arg(state)
+               .toLocal8Bit()
+        + written.trimmed() + ')';
 }
 
 } // namespace
@@ -106,8 +116,9 @@ void ProgramDriver::startNotificationArea(QProcess &area)
     int starts = 0;
     QByteArray written;
     const auto panelShown = [&] {
-        written += area.readAll();
         if (area.state() == QProcess::NotRunning) {
+            if (area.isOpen())
+                written += area.readAll();
             area.start(
                 "trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
             ++starts;
@@ -116,23 +127,20 @@ void ProgramDriver::startNotificationArea(QProcess &area)
         }
         return m_display.findWindow(shownNamed("^panel$"), 0).has_value();
     };
-    if (waitUntil(panelShown, NotificationAreaTimeoutMs))
-        return;
-    written += area.readAll();
-    const QString state = area.state() == QProcess::NotRunning ? endOf(area) : QStringLiteral("it still runs");
-    QFAIL(failure("the notification area did not appear")
-        + QStringLiteral(" (trayer started %1 times; the last: %2; it wrote: ").arg(starts).arg(state).toLocal8Bit()
-        + written.trimmed() + ')');
+    if (!waitUntil(panelShown, NotificationAreaTimeoutMs))
+        QFAIL(failure("the notification area did not appear") + helperReport(area, starts, written));
 }
 
 void ProgramDriver::startWindowManager(QProcess &manager)
 {
     manager.setProcessEnvironment(environment());
+    manager.setProcessChannelMode(QProcess::MergedChannels);
     manager.start("openbox", { "--sm-disable" });
     QVERIFY2(manager.waitForStarted(), "openbox did not start");
     // The desktop count is what a window manager of the day announces once it has taken the display.
-    QVERIFY2(
-        waitUntil([this] { return xdotool({ "get_num_desktops" }); }), failure("openbox did not take the display"));
+    QByteArray written;
+    if (!waitUntil([this] { return xdotool({ "get_num_desktops" }); }))
+        QFAIL(failure("openbox did not take the display") + helperReport(manager, 1, written));
 }
 
 void ProgramDriver::stop(QProcess &helper)
