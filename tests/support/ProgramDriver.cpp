@@ -14,6 +14,7 @@ namespace {
 
 constexpr int PollMs = 50;
 constexpr int ActionTimeoutMs = 10000;
+constexpr int NotificationAreaTimeoutMs = 30000;
 
 QStringList shownNamed(const QString &namePattern)
 {
@@ -48,6 +49,26 @@ QList<QRect> parsedGeometries(const QString &output)
     }
     finish();
     return geometries;
+}
+
+// How a helper started `starts` times fares now and all it wrote, for a failure message.
+QByteArray helperReport(QProcess &helper, int starts, QByteArray &written)
+{
+    if (helper.isOpen())
+        written += helper.readAll();
+    QString state = QStringLiteral("it still runs");
+    if (helper.error() == QProcess::FailedToStart)
+        state = QStringLiteral("it did not start: ") + helper.errorString();
+    else if (helper.state() == QProcess::NotRunning)
+        state = helper.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("it died")
+            : QStringLiteral("it ended with status %1").arg(helper.exitCode());
+    return QStringLiteral(" (%1 started %2 times; the last: %3; it wrote: ")
+               .arg(helper.program())
+               .arg(starts)
+               .arg(state)
+               .toLocal8Bit()
+        + written.trimmed() + ')';
 }
 
 } // namespace
@@ -89,22 +110,40 @@ void ProgramDriver::start(QProcess &program, const QProcessEnvironment &environm
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
 
+// trayer now and then ends before its panel shows, as when the busy server answers it late: it is
+// started again until the time is up, and how it ended and all it wrote go into the failure message.
 void ProgramDriver::startNotificationArea(QProcess &area)
 {
     area.setProcessEnvironment(environment());
-    area.start("trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
-    QVERIFY2(area.waitForStarted(), "trayer did not start");
-    QVERIFY2(waitForWindow("^panel$"), failure("the notification area did not appear"));
+    area.setProcessChannelMode(QProcess::MergedChannels);
+    int starts = 0;
+    QByteArray written;
+    const auto panelShown = [&] {
+        if (area.state() == QProcess::NotRunning) {
+            if (area.isOpen())
+                written += area.readAll();
+            area.start(
+                "trayer", { "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24" });
+            ++starts;
+            if (!area.waitForStarted())
+                return false;
+        }
+        return m_display.findWindow(shownNamed("^panel$"), 0).has_value();
+    };
+    if (!waitUntil(panelShown, NotificationAreaTimeoutMs))
+        QFAIL(failure("the notification area did not appear") + helperReport(area, starts, written));
 }
 
 void ProgramDriver::startWindowManager(QProcess &manager)
 {
     manager.setProcessEnvironment(environment());
+    manager.setProcessChannelMode(QProcess::MergedChannels);
     manager.start("openbox", { "--sm-disable" });
     QVERIFY2(manager.waitForStarted(), "openbox did not start");
     // The desktop count is what a window manager of the day announces once it has taken the display.
-    QVERIFY2(
-        waitUntil([this] { return xdotool({ "get_num_desktops" }); }), failure("openbox did not take the display"));
+    QByteArray written;
+    if (!waitUntil([this] { return xdotool({ "get_num_desktops" }); }))
+        QFAIL(failure("openbox did not take the display") + helperReport(manager, 1, written));
 }
 
 void ProgramDriver::stop(QProcess &helper)

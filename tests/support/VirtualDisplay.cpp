@@ -24,10 +24,13 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::start()
 {
-    // -displayfd lets the server pick a free display number and tell it on standard output.
+    // -displayfd lets the server pick a free display number and tell it on standard output. Without
+    // -noreset the server starts afresh each time its last client leaves, as a short xdotool run
+    // does, and refuses whoever connects meanwhile: the program or trayer then cannot open the display.
     m_server.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24") });
+            QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1024x768x24") });
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired())
         m_server.waitForReadyRead(int(deadline.remainingTime()));
