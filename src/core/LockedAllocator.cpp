@@ -39,7 +39,7 @@ void release(void *pages, std::size_t bytes) noexcept
     const std::size_t size = wholePages(bytes);
     // Zeroes the whole run first, locked or not.
     sodium_munlock(pages, size);
-    ::operator delete(pages, size, std::align_val_t(pageSize()));
+    ::operator delete(pages, std::align_val_t(pageSize()));
 }
 
 } // namespace cardrel::lockedpages
