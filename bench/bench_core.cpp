@@ -178,7 +178,7 @@ void loadAndHeaderCheck(benchmark::State &state)
     if (sealed && table.loadSealedFile(path, Password, cipher) != SealedFile::Status::Opened)
         state.SkipWithError("the sealed file did not open");
     for (auto _ : state) {
-        const bool ok = table.loadDataFile(path, cipher, {}) && table.headerCheck();
+        const bool ok = table.loadDataFile(path, cipher) && table.headerCheck();
         if (!ok || table.recordCount() != RecordTable::Capacity)
             state.SkipWithError("load failed");
     }
@@ -202,7 +202,7 @@ void openAsTheLoginDoes(benchmark::State &state)
     if (!vault.table.saveDataFile(path, RecordTable::Capacity - 1, vault.cipher))
         state.SkipWithError("the file could not be written");
     for (auto _ : state) {
-        if (!vault.table.loadDataFile(path, vault.cipher, {}) || !vault.opensWith(Password))
+        if (!vault.table.loadDataFile(path, vault.cipher) || !vault.opensWith(Password))
             state.SkipWithError("the file did not open");
     }
 }

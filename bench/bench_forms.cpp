@@ -40,7 +40,7 @@ struct Session {
             list.append({ "https://www.example.com/site/" + n, "user" + n + "@example.com", "s3cret-" + n,
                 "Notes of record " + n + "\r\nwith a second line" });
         }
-        if (!vault.save(list) || !vault.table.loadDataFile(vault.dataFilePath, vault.cipher, {}))
+        if (!vault.save(list) || !vault.table.loadDataFile(vault.dataFilePath, vault.cipher))
             std::abort();
         fonts.check();
     }

@@ -100,16 +100,13 @@ bool RecordTable::createDataFile(const std::string &path, const FieldCipher &cip
     return writeImage(path, header.bytes(), SafeFile::Permissions::OwnerOnly);
 }
 
-bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode)
+bool RecordTable::loadDataFile(const std::string &path, const FieldCipher &cipher, Open mode)
 {
     if (!cipher.hasKey())
         throw std::logic_error("The data file is loaded before the key is set");
     std::optional<FileBytes> file = readDataFile(path, mode);
-    if (!file) {
-        if (report)
-            report(MissingFileMessage);
+    if (!file)
         return false;
-    }
     if (!SealedFile::isSealed(file->bytes)) {
         loadImage(file->bytes, cipher);
         // The file is read as long as it was when measured; one that another process cut short

@@ -5,7 +5,6 @@
 #include "core/SafeFile.h"
 #include "core/SealedFile.h"
 
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,7 +24,6 @@ public:
     static constexpr const char *HeaderText = "ClearText";
     static constexpr const char *MissingFileMessage = "The file you are trying to open does not exist.";
 
-    using Reporter = std::function<void(const std::string &message)>;
     // How a load opens the file: the program opens it for writing too, so that a file it may not
     // write is refused at the login rather than at the next save; a reader opens it for reading only.
     enum class Open { ForWriting, ForReading };
@@ -36,14 +34,12 @@ public:
     // headerNotes is the header record's notes: the header text, or a password verifier.
     bool createDataFile(
         const std::string &path, const FieldCipher &cipher, const std::string &headerNotes = HeaderText);
-    // Reads and deciphers every record. False, after reporting MissingFileMessage, when there
-    // is no file; throws IoError when the file cannot be read. A file of more than Capacity
-    // records is refused (IoError::TooManyRecords) before any record of the table changes.
-    // A sealed file opens under the key kept from loadSealedFile; without that key, or when the
-    // key no longer opens it, it throws IoError::SealedFileUnopened, and when damaged
-    // IoError::SealedFileDamaged.
-    bool loadDataFile(
-        const std::string &path, const FieldCipher &cipher, const Reporter &report, Open mode = Open::ForWriting);
+    // Reads and deciphers every record. False, changing nothing, when there is no file (the user
+    // is told MissingFileMessage); throws IoError when the file cannot be read. A file of more
+    // than Capacity records is refused (IoError::TooManyRecords) before any record of the table
+    // changes. A sealed file opens under the key kept from loadSealedFile; without that key, when
+    // the key no longer opens it, or when it is damaged, it throws IoError::SealedFileUnopened.
+    bool loadDataFile(const std::string &path, const FieldCipher &cipher, Open mode = Open::ForWriting);
     // Whether the file at the path is sealed; false when there is none or it cannot be read.
     static bool isSealedFile(const std::string &path);
     // What a file's seal tells without the password: whether it is sealed and, when its header is

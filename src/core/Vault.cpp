@@ -63,7 +63,7 @@ Vault::Opening Vault::open(std::string_view password, RecordTable::Open mode)
 
 Vault::Opening Vault::reload(RecordTable::Open mode)
 {
-    if (!table.loadDataFile(dataFilePath, cipher, {}, mode))
+    if (!table.loadDataFile(dataFilePath, cipher, mode))
         return Opening::Missing;
     return loaded();
 }

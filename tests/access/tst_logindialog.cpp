@@ -340,7 +340,7 @@ void TestLoginDialog::sealedFileCountsWrongPasswordsButNeverDamage()
     const std::string path = m_fixture->vault.dataFilePath;
     Vault sealer;
     sealer.cipher.setKey(Password.toStdString());
-    QVERIFY(sealer.table.loadDataFile(path, sealer.cipher, {}));
+    QVERIFY(sealer.table.loadDataFile(path, sealer.cipher));
     sealer.table.seal(SealKey::derive(Password.toStdString(), SealCost { 1, 8 }));
     QVERIFY(sealer.table.saveDataFile(path, 0, sealer.cipher));
     const QString file = QFile::decodeName(path.c_str());

@@ -225,7 +225,7 @@ void TestOptionsDialog::newPasswordSavesTheWholeListUnderIt()
     // The header record carries a check of the whole new password.
     Vault reader;
     reader.cipher.setKey("new and lonG");
-    QVERIFY(reader.table.loadDataFile(m_fixture->vault.dataFilePath, reader.cipher, {}));
+    QVERIFY(reader.table.loadDataFile(m_fixture->vault.dataFilePath, reader.cipher));
     QVERIFY(reader.table.headerCheck());
     QVERIFY(!reader.opensWith("new and lonG"));
     QVERIFY(m_fixture->fileRecords(FormFixture::Password).empty());

@@ -269,7 +269,7 @@ void TestSetupWizard::createsTheDataFileUnderTheChosenPassword()
     const auto verifies = [&](const std::string &password) {
         Vault reader;
         reader.cipher.setKey(password);
-        return reader.table.loadDataFile(nativePath(path), reader.cipher, {}) && reader.table.recordCount() == 1
+        return reader.table.loadDataFile(nativePath(path), reader.cipher) && reader.table.recordCount() == 1
             && reader.opensWith(password);
     };
     QVERIFY(verifies("s3cret\xE9 and more"));

@@ -721,7 +721,7 @@ private slots:
         QCOMPARE(run({ "create", m_file }, "first password\n").exitCode, 0);
         cardrel::Vault stale;
         stale.cipher.setKey("first password");
-        QVERIFY(stale.table.loadDataFile(m_file.toStdString(), stale.cipher, {}));
+        QVERIFY(stale.table.loadDataFile(m_file.toStdString(), stale.cipher));
         const std::string oldVerifier = stale.table.getRecord(0).notes;
         stale.cipher.setKey("other password");
         stale.table.setRecord(0, { "ClearText", "ClearText", "ClearText", oldVerifier });

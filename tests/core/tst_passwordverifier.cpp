@@ -85,7 +85,7 @@ void TestPasswordVerifier::fileWithVerifierIsAnOrdinaryDataFile()
     const QByteArray created = testfiles::readBytes(QString::fromStdString(m_path));
 
     Vault reader;
-    QVERIFY(reader.table.loadDataFile(m_path, vault.cipher, {}));
+    QVERIFY(reader.table.loadDataFile(m_path, vault.cipher));
     QVERIFY(reader.table.headerCheck());
     QVERIFY(reader.opensWith("abcdefghij"));
     QVERIFY(!reader.opensWith("abcdefghiZ"));
@@ -99,7 +99,7 @@ void TestPasswordVerifier::passwordChangeCarriesANewVerifier()
     Vault vault;
     vault.dataFilePath = m_path;
     vault.cipher.setKey("old password");
-    QVERIFY(vault.table.loadDataFile(m_path, vault.cipher, {}));
+    QVERIFY(vault.table.loadDataFile(m_path, vault.cipher));
     QVERIFY(vault.opensWith("old password")); // no verifier yet: the header decides
     WorkingList list;
     vault.fill(list);
@@ -108,11 +108,11 @@ void TestPasswordVerifier::passwordChangeCarriesANewVerifier()
 
     Vault reader;
     reader.cipher.setKey("new password 12X");
-    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher));
     QVERIFY(reader.table.headerCheck());
     QVERIFY(!reader.opensWith("new password 12X"));
     reader.cipher.setKey("new password 123");
-    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher));
     QVERIFY(reader.opensWith("new password 123"));
     QCOMPARE(reader.table.recordCount(), 3);
 }
@@ -122,7 +122,7 @@ void TestPasswordVerifier::passwordChangeOfASealedFileSealsUnderTheNewPassword()
     QVERIFY(testfiles::writeBytes(QString::fromStdString(m_path), testfiles::vaultBytes(2, "old password")));
     Vault vault;
     vault.cipher.setKey("old password");
-    QVERIFY(vault.table.loadDataFile(m_path, vault.cipher, {}));
+    QVERIFY(vault.table.loadDataFile(m_path, vault.cipher));
     vault.table.seal(SealKey::derive("old password", SealCost { 1, 8 }));
     vault.dataFilePath = m_path;
     WorkingList list;

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(permissionsOf(m_path), 0600u);
 
         RecordTable reader;
-        QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(reader.recordCount(), 1);
         QVERIFY(reader.headerCheck());
         QCOMPARE(reader.getRecord(0), Header);
@@ -118,7 +118,7 @@ private slots:
     void fileWrittenElsewhereOpens()
     {
         RecordTable table;
-        QVERIFY(table.loadDataFile(copyOfFixture(), cipherFor(FixturePassword), {}));
+        QVERIFY(table.loadDataFile(copyOfFixture(), cipherFor(FixturePassword)));
         QCOMPARE(table.recordCount(), 4);
         QVERIFY(table.headerCheck());
         QCOMPARE(table.getRecord(1),
@@ -134,7 +134,7 @@ private slots:
     void wrongPasswordFailsOnlyTheHeaderCheck()
     {
         RecordTable table;
-        QVERIFY(table.loadDataFile(copyOfFixture(), cipherFor("tr0ub4dor &3"), {}));
+        QVERIFY(table.loadDataFile(copyOfFixture(), cipherFor("tr0ub4dor &3")));
         QCOMPARE(table.recordCount(), 4);
         QVERIFY(!table.headerCheck());
     }
@@ -144,7 +144,7 @@ private slots:
         const QByteArray original = readBytes(fixturePath());
         RecordTable table;
         const FieldCipher cipher = cipherFor(FixturePassword);
-        QVERIFY(table.loadDataFile(copyOfFixture(), cipher, {}));
+        QVERIFY(table.loadDataFile(copyOfFixture(), cipher));
         QVERIFY(table.saveDataFile(local(m_path), table.recordCount() - 1, cipher));
         QCOMPARE(readBytes(m_path), original);
     }
@@ -156,7 +156,7 @@ private slots:
         const QByteArray original = readBytes(fixturePath());
         const FieldCipher cipher = cipherFor(FixturePassword);
         RecordTable table;
-        QVERIFY(table.loadDataFile(copyOfFixture(), cipher, {}));
+        QVERIFY(table.loadDataFile(copyOfFixture(), cipher));
         table.seal(SealKey::derive(FixturePassword, CheapCost));
         QVERIFY(table.saveDataFile(local(m_path), 3, cipher));
         const QByteArray sealed = readBytes(m_path);
@@ -177,7 +177,7 @@ private slots:
 
         QVERIFY(reader.saveDataFile(local(m_path), 3, cipher));
         QVERIFY(readBytes(m_path) != sealed);
-        QVERIFY(reader.loadDataFile(local(m_path), cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), cipher));
         QCOMPARE(reader.getRecord(3), table.getRecord(3));
 
         reader.unseal();
@@ -203,7 +203,7 @@ private slots:
         QFETCH(int, cut);
         const FieldCipher cipher = cipherFor(FixturePassword);
         RecordTable writer;
-        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher, {}));
+        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher));
         writer.seal(SealKey::derive(FixturePassword, CheapCost));
         QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
         QByteArray bytes = readBytes(m_path);
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(reader.loadSealedFile(local(m_path), FixturePassword, cipher), SealStatus::Damaged);
         QCOMPARE(reader.getRecord(1), Earlier);
         try {
-            writer.loadDataFile(local(m_path), cipher, {});
+            writer.loadDataFile(local(m_path), cipher);
             QFAIL("a damaged sealed file loaded");
         } catch (const IoError &error) {
             QCOMPARE(error.code(), IoError::SealedFileUnopened);
@@ -229,18 +229,18 @@ private slots:
     {
         const FieldCipher cipher = cipherFor(FixturePassword);
         RecordTable writer;
-        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher, {}));
+        QVERIFY(writer.loadDataFile(copyOfFixture(), cipher));
         writer.seal(SealKey::derive(FixturePassword, CheapCost));
         QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
         RecordTable keyless;
-        QVERIFY_THROWS_EXCEPTION(IoError, keyless.loadDataFile(local(m_path), cipher, {}));
+        QVERIFY_THROWS_EXCEPTION(IoError, keyless.loadDataFile(local(m_path), cipher));
 
         // Sealed anew under another salt since this table's key was derived: the key no longer fits.
         RecordTable other;
         QCOMPARE(other.loadSealedFile(local(m_path), FixturePassword, cipher), SealStatus::Opened);
         writer.seal(SealKey::derive(FixturePassword, CheapCost));
         QVERIFY(writer.saveDataFile(local(m_path), 3, cipher));
-        QVERIFY_THROWS_EXCEPTION(IoError, other.loadDataFile(local(m_path), cipher, {}));
+        QVERIFY_THROWS_EXCEPTION(IoError, other.loadDataFile(local(m_path), cipher));
     }
 
     void saveWritesRecordsUpToLastIndex_data()
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(readBytes(m_path).size(), size);
 
         RecordTable reader;
-        QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(reader.recordCount(), lastIndex + 1);
         for (int i = 1; i <= lastIndex; ++i)
             QCOMPARE(reader.getRecord(i), userRecord(i));
@@ -291,7 +291,7 @@ private slots:
             1, { std::string(800, 'n'), std::string(151, 'l'), std::string(101, 'p'), std::string(1200, 'o') });
         QVERIFY(table.saveDataFile(local(m_path), 1, m_cipher));
         RecordTable reader;
-        QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(reader.getRecord(1),
             (RecordFields {
                 std::string(700, 'n'), std::string(150, 'l'), std::string(100, 'p'), std::string(1000, 'o') }));
@@ -328,7 +328,7 @@ private slots:
         table.setRecord(0, { name.toStdString(), login.toStdString(), password.toStdString(), notes.toStdString() });
         QVERIFY(table.saveDataFile(local(m_path), 0, m_cipher));
         RecordTable reader;
-        QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(reader.headerCheck(), passes);
     }
 
@@ -336,19 +336,16 @@ private slots:
     {
         QVERIFY(writeBytes(m_path, {}));
         RecordTable table;
-        QVERIFY(table.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(table.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(table.recordCount(), 0);
         QVERIFY(!table.headerCheck());
     }
 
-    void missingFileIsReportedNotRaised()
+    void missingFileIsFalseNotRaised()
     {
         RecordTable table;
         table.setRecord(0, Earlier);
-        QStringList reports;
-        const auto report = [&](const std::string &message) { reports << QString::fromStdString(message); };
-        QVERIFY(!table.loadDataFile(local(m_path), m_cipher, report));
-        QCOMPARE(reports, QStringList { "The file you are trying to open does not exist." });
+        QVERIFY(!table.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(table.getRecord(0), Earlier);
         QCOMPARE(table.recordCount(), 0);
         QVERIFY(!QFile::exists(m_path));
@@ -360,11 +357,11 @@ private slots:
     {
         RecordTable table;
         QVERIFY(writeBytes(m_path, fileOfRecords(1, m_cipher)));
-        QVERIFY(table.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(table.loadDataFile(local(m_path), m_cipher));
         table.setRecord(3, Earlier);
         QVERIFY(writeBytes(m_path, fileOfRecords(4, m_cipher).left(3 * RecordSize + 10)));
         try {
-            table.loadDataFile(local(m_path), m_cipher, {});
+            table.loadDataFile(local(m_path), m_cipher);
             QFAIL("The short file loaded");
         } catch (const IoError &error) {
             QCOMPARE(error.code(), 100);
@@ -381,7 +378,7 @@ private slots:
     {
         QVERIFY(writeBytes(m_path, fileOfRecords(301, m_cipher)));
         RecordTable table;
-        QVERIFY(table.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(table.loadDataFile(local(m_path), m_cipher));
         QCOMPARE(table.recordCount(), 301);
         QCOMPARE(table.getRecord(300), userRecord(300));
     }
@@ -404,7 +401,7 @@ private slots:
         for (int i = 0; i < RecordTable::Capacity; ++i)
             table.setRecord(i, Earlier);
         try {
-            table.loadDataFile(local(m_path), m_cipher, {});
+            table.loadDataFile(local(m_path), m_cipher);
             QFAIL("The oversized file loaded");
         } catch (const IoError &error) {
             QCOMPARE(error.code(), IoError::TooManyRecords);
@@ -443,7 +440,7 @@ private slots:
         }
         RecordTable table;
         try {
-            table.loadDataFile(local(path), m_cipher, {});
+            table.loadDataFile(local(path), m_cipher);
             QFAIL("The file loaded");
         } catch (const IoError &error) {
             QCOMPARE(error.code(), code);
@@ -519,7 +516,7 @@ private slots:
         table.setWriteCall(failingAfter(SIZE_MAX, 7));
         QVERIFY(table.createDataFile(local(m_path), m_cipher));
         RecordTable reader;
-        QVERIFY(reader.loadDataFile(local(m_path), m_cipher, {}));
+        QVERIFY(reader.loadDataFile(local(m_path), m_cipher));
         QVERIFY(reader.headerCheck());
     }
 

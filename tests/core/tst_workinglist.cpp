@@ -53,7 +53,7 @@ Vault TestWorkingList::loaded(const std::vector<RecordFields> &records)
     vault.dataFilePath = m_path;
     vault.cipher.setKey("access");
     if (!testfiles::writeBytes(QString::fromStdString(m_path), testfiles::vaultBytes(records, "access"))
-        || !vault.table.loadDataFile(m_path, vault.cipher, {}))
+        || !vault.table.loadDataFile(m_path, vault.cipher))
         qFatal("the data file could not be made");
     return vault;
 }
@@ -118,7 +118,7 @@ void TestWorkingList::saveLeavesWhollyBlankItemsOut()
 
     Vault reader;
     reader.cipher.setKey("access");
-    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher, {}));
+    QVERIFY(reader.table.loadDataFile(m_path, reader.cipher));
     QCOMPARE(reader.table.recordCount(), static_cast<int>(saved.size()) + 1);
     QCOMPARE(reader.table.getRecord(0), Header);
     for (std::size_t i = 0; i < saved.size(); ++i)

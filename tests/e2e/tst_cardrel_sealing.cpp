@@ -90,7 +90,7 @@ void TestCardrelSealing::sealedThroughTheOptionsDialogThenUnsealedByTheTool()
     FieldCipher cipher;
     cipher.setKey(Password.toStdString());
     RecordTable reader;
-    QVERIFY(reader.loadDataFile(testfiles::local(m_driver.dataFile()), cipher, {}));
+    QVERIFY(reader.loadDataFile(testfiles::local(m_driver.dataFile()), cipher));
     QVERIFY(reader.headerCheck());
     QCOMPARE(reader.getRecord(4).name, std::string("added while sealed"));
 }

@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool loadable = file.size() % RecordSize == 0 && file.size() <= fullSize;
     RecordTable table;
     try {
-        require(table.loadDataFile(files.input(), cipher, {}), "an existing file loads or throws");
+        require(table.loadDataFile(files.input(), cipher), "an existing file loads or throws");
     } catch (const IoError &error) {
         require(!loadable, "a file of whole records, at most Capacity of them, loads");
         require(error.code() == (file.size() > fullSize ? IoError::TooManyRecords : IoError::ReadBeyondEnd),
@@ -261,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(table.getRecord(i) == loaded[static_cast<std::size_t>(i)], "the table keeps its clear text on save");
 
     RecordTable reloaded;
-    require(reloaded.loadDataFile(files.saved(), cipher, {}), "the saved file loads");
+    require(reloaded.loadDataFile(files.saved(), cipher), "the saved file loads");
     require(reloaded.recordCount() == count, "the reload has as many records");
     require(reloaded.headerCheck() == header, "the reload passes the header check as the first load did");
     for (int i = 0; i < count; ++i)

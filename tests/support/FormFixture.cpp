@@ -27,7 +27,7 @@ bool FormFixture::writeDataFile(const std::vector<RecordFields> &records, const 
 void FormFixture::logIn(const std::string &password)
 {
     vault.cipher.setKey(password);
-    vault.table.loadDataFile(vault.dataFilePath, vault.cipher, {});
+    vault.table.loadDataFile(vault.dataFilePath, vault.cipher);
     vault.accessKey = LockedText(password);
 }
 

@@ -116,7 +116,7 @@ inline std::optional<std::vector<cardrel::RecordFields>> fileRecords(const QStri
     const std::string file = QFile::encodeName(path).toStdString();
     const bool loaded = cardrel::RecordTable::isSealedFile(file)
         ? table->loadSealedFile(file, password, cipher) == cardrel::SealedFile::Status::Opened
-        : table->loadDataFile(file, cipher, {});
+        : table->loadDataFile(file, cipher);
     if (!loaded || !table->headerCheck())
         return std::nullopt;
     std::vector<cardrel::RecordFields> records;
