@@ -86,16 +86,18 @@ int recordIndex(const QString &text)
     throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
-// Whether the option is given, also where the command has no option of that name.
-bool isSet(const QCommandLineParser &parser, const QString &option)
+// Whether the option is given, also where the command has no option of that name (which the parser
+// would warn about).
+bool isSet(const QCommandLineParser &parser, const ToolCommand &command, const QString &option)
 {
-    return parser.optionNames().contains(option) && parser.isSet(option);
+    return command.hasOption(option) && parser.isSet(option);
 }
 
 // The option's whole number from lowest to highest, or fallback when it is not given.
-int numberOption(const QCommandLineParser &parser, const QString &option, int fallback, int lowest, int highest)
+int numberOption(const QCommandLineParser &parser, const ToolCommand &command, const QString &option, int fallback,
+    int lowest, int highest)
 {
-    if (!isSet(parser, option))
+    if (!isSet(parser, command, option))
         return fallback;
     bool ok = false;
     const int number = parser.value(option).toInt(&ok);
@@ -146,10 +148,11 @@ std::string fileOf(const QCommandLineParser &parser, const std::map<QString, QSt
     return RawArgument::encode(parser.value("file"));
 }
 
-GeneratorOptions generatorOptions(const QCommandLineParser &parser)
+GeneratorOptions generatorOptions(const QCommandLineParser &parser, const ToolCommand &command)
 {
     GeneratorOptions options;
-    options.length = numberOption(parser, "length", options.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
+    options.length
+        = numberOption(parser, command, "length", options.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
     options.lower = parser.isSet("lower");
     options.upper = parser.isSet("upper");
     options.numeric = parser.isSet("numeric");
@@ -167,6 +170,12 @@ bool anyGeneratorOption(const QCommandLineParser &parser)
 Invocation::PasswordSource passwordSource(const QCommandLineParser &parser)
 {
     using Source = Invocation::PasswordSource;
+    if (parser.isSet("password")) {
+        throw usageError(QStringLiteral("--password is not taken: every user of this machine can read a command "
+                                        "line, and the shell keeps it in its history. Give -p to type the "
+                                        "password (or to read it from standard input after the access password), "
+                                        "or -g to generate one."));
+    }
     if (parser.isSet("password-prompt") && parser.isSet("generate"))
         throw usageError(QStringLiteral("Give -p or -g for the record's password, not both."));
     if (anyGeneratorOption(parser) && !parser.isSet("generate"))
@@ -179,11 +188,10 @@ Invocation::PasswordSource passwordSource(const QCommandLineParser &parser)
 void readRecordTexts(const QCommandLineParser &parser, Invocation &invocation)
 {
     invocation.passwordSource = passwordSource(parser);
-    invocation.given = { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
-    invocation.given.password |= invocation.passwordSource != Invocation::PasswordSource::None;
+    invocation.given = { parser.isSet("name"), parser.isSet("login"),
+        invocation.passwordSource != Invocation::PasswordSource::None, parser.isSet("notes") };
     invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
     invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));
-    invocation.password = utf8Text(parser.value("password"), QStringLiteral("--password text"));
     invocation.notes = utf8Text(parser.value("notes"), QStringLiteral("--notes text"));
     if (invocation.command == Command::Add && invocation.name.empty())
         throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
@@ -223,21 +231,21 @@ Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &com
     if (command.takesFile)
         invocation.file = fileOf(parser, arguments);
     readArguments(arguments, invocation);
-    invocation.json = isSet(parser, "json");
-    invocation.force = isSet(parser, "force");
-    invocation.resetVerifier = isSet(parser, "reset-verifier");
-    invocation.sealed = isSet(parser, "sealed");
-    invocation.yes = isSet(parser, "yes");
-    invocation.showPassword = isSet(parser, "show-password");
-    invocation.nameOnly = isSet(parser, "name-only");
-    invocation.whole = isSet(parser, "whole");
-    invocation.caseSensitive = isSet(parser, "case-sensitive");
-    invocation.dryRun = isSet(parser, "dry-run");
+    invocation.json = isSet(parser, command, "json");
+    invocation.force = isSet(parser, command, "force");
+    invocation.resetVerifier = isSet(parser, command, "reset-verifier");
+    invocation.sealed = isSet(parser, command, "sealed");
+    invocation.yes = isSet(parser, command, "yes");
+    invocation.showPassword = isSet(parser, command, "show-password");
+    invocation.nameOnly = isSet(parser, command, "name-only");
+    invocation.whole = isSet(parser, command, "whole");
+    invocation.caseSensitive = isSet(parser, command, "case-sensitive");
+    invocation.dryRun = isSet(parser, command, "dry-run");
     if (command.command == Command::Add || command.command == Command::Edit)
         readRecordTexts(parser, invocation);
-    if (parser.optionNames().contains("length"))
-        invocation.generator = generatorOptions(parser);
-    invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
+    if (command.hasOption("length"))
+        invocation.generator = generatorOptions(parser, command);
+    invocation.timeout = numberOption(parser, command, "timeout", invocation.timeout, 1, MaxClipSeconds);
     return invocation;
 }
 

@@ -46,12 +46,11 @@ struct Invocation {
     bool yes = false;
     std::string name;
     std::string login;
-    std::string password;
     std::string notes;
     PasswordSource passwordSource = PasswordSource::None;
     // show: the password itself instead of a stand-in.
     bool showPassword = false;
-    // Which of the four texts were given: edit changes only those.
+    // Which of the four fields were given: edit changes only those.
     struct Given {
         bool name = false;
         bool login = false;

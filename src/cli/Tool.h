@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace cardrel::cli {
@@ -38,6 +39,8 @@ private:
     void edit(const Invocation &invocation);
     void remove(const Invocation &invocation);
     void search(const Invocation &invocation);
+    // The password that add or edit gives the record: read (-p) or made (-g); nothing without either.
+    std::optional<std::string> recordPassword(const Invocation &invocation);
 
     // Access passwords, and passwords made.
     void create(const Invocation &invocation);

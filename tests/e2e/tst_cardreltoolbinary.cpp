@@ -130,17 +130,23 @@ private slots:
     {
         QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), RecordSize);
-        const Run added
-            = run({ "add", m_file, "--name", "Caf\u00e9", "--login", "me", "--notes", "a\r\n\"b\"" }, "pw\n");
+        // The record's password is the line after the access password.
+        const Run added = run({ "add", m_file, "--name", "Caf\u00e9", "--login", "me", "-p", "--notes", "a\r\n\"b\"" },
+            "pw\ns\u00e9cret\n");
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(added.err, QByteArray());
         QCOMPARE(readBytes(m_file).size(), 2 * RecordSize);
+        const Run generated = run({ "add", m_file, "--name", "made", "-g" }, "pw\n");
+        QCOMPARE(generated.exitCode, 0);
+        QCOMPARE(generated.err, QByteArray());
 
         const Run listed = run({ "list", m_file, "--json" }, "pw\r\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(listed.err, QByteArray());
-        QCOMPARE(
-            parsedArray(listed.out.toStdString()), QJsonArray { jsonRecord(1, "Caf\u00e9", "me", "", "a\r\n\"b\"") });
+        const QJsonArray records = parsedArray(listed.out.toStdString());
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0], jsonRecord(1, "Caf\u00e9", "me", "s\u00e9cret", "a\r\n\"b\""));
+        QCOMPARE(records[1].toObject()["password"].toString().size(), 20);
     }
 
     void failuresExitOneAndWriteNothing_data()
@@ -183,37 +189,62 @@ private slots:
         QVERIFY(!table.out.contains("Pa\"ss"));
     }
 
-    void terminalAsksTwiceForANewPasswordAndHidesIt_data()
+    // A new access password, and a record's password with -p, are typed twice and never shown.
+    void terminalAsksTwiceAndHides_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("prompt");
         QTest::addColumn<QByteArray>("repeated");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("the same twice") << QByteArray("hunter2\n") << 0;
-        QTest::newRow("two different") << QByteArray("hunter3\n") << 1;
+        const QStringList create { "create" };
+        const QStringList add { "add", "--name", "n", "-p" };
+        QTest::newRow("create, the same twice")
+            << create << QByteArray("new access password: ") << QByteArray("hunter2\n") << 0;
+        QTest::newRow("create, two different")
+            << create << QByteArray("new access password: ") << QByteArray("hunter3\n") << 1;
+        QTest::newRow("add -p, the same twice")
+            << add << QByteArray("record password: ") << QByteArray("hunter2\n") << 0;
+        QTest::newRow("add -p, two different")
+            << add << QByteArray("record password: ") << QByteArray("hunter3\n") << 1;
     }
-    void terminalAsksTwiceForANewPasswordAndHidesIt()
+    void terminalAsksTwiceAndHides()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, prompt);
         QFETCH(QByteArray, repeated);
         QFETCH(int, exitCode);
+        const bool adds = arguments.first() == "add";
+        if (adds)
+            QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));
+        const QByteArray before = readBytes(m_file);
+        arguments.insert(1, m_file);
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid());
         QProcess process;
-        startOnTerminal(process, terminal, { "create", m_file });
+        startOnTerminal(process, terminal, arguments);
         QByteArray err;
-        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "New access password: "), 30000);
+        if (adds) {
+            QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
+            QVERIFY(terminal.type("pw\n"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, prompt.left(1).toUpper() + prompt.mid(1)), 30000);
         QVERIFY(!terminal.echoes());
         QVERIFY(terminal.type("hunter2\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Repeat the new access password: "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Repeat the " + prompt), 30000);
         QVERIFY(terminal.type(repeated));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), exitCode);
 
         QVERIFY(!terminal.screen().contains("hunter"));
         QVERIFY(terminal.echoes());
-        QCOMPARE(QFile::exists(m_file), exitCode == 0);
-        if (exitCode == 0)
-            QCOMPARE(run({ "list", m_file }, "hunter2\n").exitCode, 0);
-        else
+        if (exitCode != 0) {
             QVERIFY(QString::fromUtf8(err + process.readAllStandardError()).contains("differ"));
+            QCOMPARE(readBytes(m_file), before);
+        } else if (adds) {
+            QCOMPARE(fileRecords(m_file, "pw").value().back().password, std::string("hunter2"));
+        } else {
+            QCOMPARE(run({ "list", m_file }, "hunter2\n").exitCode, 0);
+        }
     }
 
     // A file without a check of the whole password: the names as the typed password reads them, and
