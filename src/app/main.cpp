@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
         cardrel::Vault vault;
         // Resolved once: the lock, the saves and the hand-over all work on the file itself, whatever
         // link leads to it.
-        vault.dataFilePath = cardrel::realDataFilePath(QFile::encodeName(cardrel::Paths::dataFilePath()).toStdString());
+        vault.dataFilePath
+            = cardrel::realDataFilePath(QFile::encodeName(cardrel::Paths::dataFilePathWithFolder()).toStdString());
         cardrel::SettingsStore settings;
         cardrel::FontCheck fonts;
         return cardrel::StartUp(application, vault, settings, fonts).run();

@@ -6,8 +6,10 @@
 #include "cli/ToolError.h"
 
 #include "core/RecordTable.h"
+#include "platform/Paths.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -136,16 +138,23 @@ std::map<QString, QString> namedArguments(const QCommandLineParser &parser, cons
     return named;
 }
 
-std::string fileOf(const QCommandLineParser &parser, const std::map<QString, QString> &arguments)
+// FILE, else --file FILE, else the file CARDREL_FILE names, else the program's own data file.
+void readFile(const QCommandLineParser &parser, const std::map<QString, QString> &arguments, Invocation &invocation)
 {
     const auto given = arguments.find("FILE");
     if (given != arguments.end() && parser.isSet("file"))
         throw usageError(QStringLiteral("FILE is given twice: as an argument and with --file."));
-    if (given != arguments.end())
-        return RawArgument::encode(given->second);
     if (parser.isSet("file") && parser.value("file").isEmpty())
         throw usageError(QStringLiteral("--file needs the name of a data file."));
-    return RawArgument::encode(parser.value("file"));
+    if (given != arguments.end() || parser.isSet("file")) {
+        invocation.file = RawArgument::encode(given != arguments.end() ? given->second : parser.value("file"));
+        return;
+    }
+    const QByteArray named = qgetenv("CARDREL_FILE");
+    invocation.file = named.isEmpty() ? QFile::encodeName(Paths::dataFilePath()).toStdString() : named.toStdString();
+    invocation.fileFound = named.isEmpty()
+        ? "No FILE was given, so the program's own data file was used; FILE, --file or CARDREL_FILE name another."
+        : "No FILE was given, so the file that CARDREL_FILE names was used.";
 }
 
 GeneratorOptions generatorOptions(const QCommandLineParser &parser, const ToolCommand &command)
@@ -229,7 +238,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &com
     Invocation invocation;
     invocation.command = command.command;
     if (command.takesFile)
-        invocation.file = fileOf(parser, arguments);
+        readFile(parser, arguments, invocation);
     readArguments(arguments, invocation);
     invocation.json = isSet(parser, command, "json");
     invocation.force = isSet(parser, command, "force");

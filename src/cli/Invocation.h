@@ -35,6 +35,8 @@ struct Invocation {
     // help: the command whose usage is asked for; empty for the tool's own.
     std::string topic;
     std::string file;
+    // How the file was found where the command line names none, for the messages; empty when named.
+    std::string fileFound;
     int index = 0;
     bool json = false;
     bool force = false;

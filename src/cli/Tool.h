@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ public:
 
 private:
     void execute(const Invocation &invocation);
+    // The failure on standard error, with how the file was found where the command line named none.
+    void report(const std::exception &error, const Invocation &invocation);
 
     // Records, one by one.
     void list(const Invocation &invocation);

@@ -158,6 +158,57 @@ private slots:
         QCOMPARE(readBytes(m_file), before);
     }
 
+    // FILE, else --file FILE, else CARDREL_FILE: the number of arguments tells whether FILE is given.
+    void fileIsGivenOrFound_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("environment");
+        QTest::addColumn<bool>("usesOther");
+        QTest::newRow("FILE") << QStringList { "list", "FILE" } << false << false;
+        QTest::newRow("--file") << QStringList { "list", "--file", "FILE" } << false << false;
+        QTest::newRow("CARDREL_FILE") << QStringList { "list" } << true << true;
+        QTest::newRow("FILE before CARDREL_FILE") << QStringList { "list", "FILE" } << true << false;
+        QTest::newRow("--file before CARDREL_FILE") << QStringList { "list", "--file", "FILE" } << true << false;
+        QTest::newRow("INDEX alone") << QStringList { "show", "2" } << true << true;
+        QTest::newRow("FILE and INDEX") << QStringList { "show", "FILE", "1" } << true << false;
+        QTest::newRow("--file after INDEX") << QStringList { "show", "1", "--file", "FILE" } << true << false;
+        QTest::newRow("TEXT alone") << QStringList { "search", "site" } << true << true;
+        QTest::newRow("FILE and TEXT") << QStringList { "search", "FILE", "site" } << true << false;
+    }
+    void fileIsGivenOrFound()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, environment);
+        QFETCH(bool, usesOther);
+        createVault(vaultBytes(1, "pw"));
+        const QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath("Cardrel.dat");
+        QVERIFY(writeBytes(other, vaultBytes(2, "pw")));
+        if (environment)
+            qputenv("CARDREL_FILE", QFile::encodeName(other));
+        const Result result = run(arguments.replaceInStrings(QRegularExpression("^FILE$"), m_file));
+        qunsetenv("CARDREL_FILE");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, std::string());
+        QCOMPARE(result.out.find("site 2") != std::string::npos, usesOther);
+    }
+
+    // The message names the file, and says how it was found where the command line named none.
+    void errorsTellWhichFileWasUsed()
+    {
+        const QString missing = m_dir.filePath("missing.dat");
+        qputenv("CARDREL_FILE", QFile::encodeName(missing));
+        const Result found = run({ "rm", "1" });
+        qunsetenv("CARDREL_FILE");
+        QCOMPARE(found.exitCode, 1);
+        QCOMPARE(found.err,
+            "cardrel-tool: " + missing.toStdString() + ": The file you are trying to open does not exist.\n"
+                + "cardrel-tool: No FILE was given, so the file that CARDREL_FILE names was used.\n");
+        const Result given = run({ "rm", missing, "1" });
+        QCOMPARE(given.err,
+            "cardrel-tool: " + missing.toStdString() + ": The file you are trying to open does not exist.\n");
+    }
+
     void editChangesOnlyTheGivenFields_data()
     {
         QTest::addColumn<QStringList>("options");

@@ -80,11 +80,14 @@ private:
 
     // Runs the tool as a user who is not root: tests run as root, who may write any file, so root
     // drops to "nobody" for it; the test folder is opened to that user.
-    Run runAsOrdinaryUser(const QStringList &arguments, const QByteArray &input)
+    Run runAsOrdinaryUser(const QStringList &arguments, const QByteArray &input,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+        const QString &tool = CARDREL_TOOL)
     {
         if (::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) != 0)
             return { -1, {}, "the test folder could not be opened to an ordinary user" };
-        return cardrel::runProcess(CARDREL_TOOL, arguments, input, [](QProcess &process) {
+        return cardrel::runProcess(tool, arguments, input, [&environment](QProcess &process) {
+            process.setProcessEnvironment(environment);
             process.setChildProcessModifier([] {
                 if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                     ::_exit(127);
@@ -174,6 +177,40 @@ private slots:
         const Run result = run({ "list", "f", "g" }, "");
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.contains("Usage: cardrel-tool list [FILE] [OPTIONS]"));
+    }
+
+    // Without FILE the tool finds the program's own data file for this user, by the program's rule:
+    // the tool is installed where no user may write, so the file is in the user's data folder.
+    void programsOwnFileWithoutFile()
+    {
+        const QString bin = m_dir.filePath("bin");
+        const QString tool = bin + "/cardrel-tool";
+        QVERIFY(QDir().mkpath(bin) && QFile::copy(CARDREL_TOOL, tool));
+        QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0555) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("CARDREL_FILE");
+        environment.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+        const QString file = m_dir.filePath("data/Orvantic/Cardrel/Cardrel.dat");
+
+        // Before the program's first run: the message names the file, and no folder is made for it.
+        const Run before = runAsOrdinaryUser({ "list" }, "pw\n", environment, tool);
+        QCOMPARE(before.exitCode, 1);
+        QVERIFY2(before.err.contains(QFile::encodeName(file) + ": The file you are trying to open does not exist."),
+            before.err.constData());
+        QVERIFY2(before.err.contains("the program's own data file was used"), before.err.constData());
+        QVERIFY(!QFile::exists(m_dir.filePath("data")));
+
+        // After it.
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(writeBytes(file, vaultBytes(2, "pw")) && giveToOrdinaryUser(file, 0600));
+        const Run listed = runAsOrdinaryUser({ "list" }, "pw\n", environment, tool);
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY2(listed.out.contains("site 2"), listed.err.constData());
+        const Run shown = runAsOrdinaryUser({ "show", "2" }, "pw\n", environment, tool);
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY2(shown.out.contains("site 2"), shown.err.constData());
+        QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0755) == 0);
+        QVERIFY(QDir(bin).removeRecursively() && QDir(m_dir.filePath("data")).removeRecursively());
     }
 
     void fileWrittenElsewhereLists()
