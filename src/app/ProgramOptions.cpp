@@ -19,7 +19,7 @@ bool given(int argc, const char *const argv[], std::initializer_list<std::string
 
 std::optional<std::string> ProgramOptions::answer(int argc, const char *const argv[])
 {
-    if (given(argc, argv, { "--version" }))
+    if (given(argc, argv, { "--version", "-v" }))
         return "cardrel " + std::string(Version) + '\n';
     if (!given(argc, argv, { "--help", "-h" }))
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<std::string> ProgramOptions::answer(int argc, const char *const ar
            "Keeps passwords in an enciphered data file, Cardrel.dat, opened after a login.\n"
            "\n"
            "  -h, --help     Show this help.\n"
-           "      --version  Print the version.\n"
+           "  -v, --version  Print the version.\n"
            "\n"
            "The data file lies beside the program when its folder may be written, else in\n"
            "$XDG_DATA_HOME/Orvantic/Cardrel (~/.local/share by default). cardrel-tool works on\n"

@@ -5,8 +5,8 @@
 
 namespace cardrel {
 
-// What the program answers on its command line without a window or a login: --version and
-// --help (or -h). Any other argument is left alone, as it always was.
+// What the program answers on its command line without a window or a login: --version (or -v)
+// and --help (or -h). Any other argument is left alone, as it always was.
 class ProgramOptions {
 public:
     // The text to print before ending, or nothing when the program is to start as usual.

@@ -24,6 +24,7 @@ private slots:
         QTest::newRow("cardrel --version") << program << QStringList { "--version" } << "cardrel " + version;
         QTest::newRow("cardrel --help") << program << QStringList { "--help" } << "Usage: cardrel [OPTIONS]";
         QTest::newRow("cardrel -h") << program << QStringList { "-h" } << "Usage: cardrel [OPTIONS]";
+        QTest::newRow("cardrel -v") << program << QStringList { "-v" } << "cardrel " + version;
         QTest::newRow("cardrel, after another argument")
             << program << QStringList { "/Hide", "--version" } << "cardrel " + version;
         QTest::newRow("cardrel-tool --version") << tool << QStringList { "--version" } << "cardrel-tool " + version;
