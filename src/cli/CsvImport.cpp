@@ -72,6 +72,25 @@ std::string destination(ImportColumns::Kind kind, bool withUrl)
     return KindNames[kind];
 }
 
+// The refusal of a header without a password column: what it was understood to name, and the
+// names that are known.
+ToolError noPasswordColumn(const ImportColumns &columns, const std::string &where)
+{
+    std::vector<std::string> understood;
+    for (std::size_t column = 0; column < columns.names().size(); ++column) {
+        if (const std::optional<ImportColumns::Kind> kind = columns.kindOf(column))
+            understood.push_back('"' + columns.names()[column] + "\" as the " + KindNames[*kind]);
+    }
+    std::string known;
+    for (int kind = 0; kind < ImportColumns::KindCount; ++kind) {
+        known += std::string(kind == 0 ? "" : "; ") + KindNames[kind] + ": "
+            + ImportColumns::knownNames(static_cast<ImportColumns::Kind>(kind));
+    }
+    return ToolError(where + ", the header, names no password column. Understood: "
+        + (understood.empty() ? "no column" : listed(understood)) + ". Known columns, in any case: " + known
+        + "; any other column goes into the notes." + NothingImported);
+}
+
 std::string plural(std::size_t count, const std::string &word)
 {
     return std::to_string(count) + ' ' + word + (count == 1 ? "" : "s");
@@ -148,22 +167,9 @@ ImportColumns CsvImport::readHeader(CsvReader &reader, const std::string &source
     if (!header)
         throw ToolError(source + " holds no header row naming its columns." + NothingImported);
     ImportColumns columns(header->fields);
-    if (columns.has(ImportColumns::Password))
-        return columns;
-    std::vector<std::string> understood;
-    for (std::size_t column = 0; column < columns.names().size(); ++column) {
-        if (const std::optional<ImportColumns::Kind> kind = columns.kindOf(column))
-            understood.push_back('"' + columns.names()[column] + "\" as the " + KindNames[*kind]);
-    }
-    std::string expected;
-    for (int kind = 0; kind < ImportColumns::KindCount; ++kind) {
-        expected += std::string(kind == 0 ? "" : "; ") + KindNames[kind] + ": "
-            + ImportColumns::knownNames(static_cast<ImportColumns::Kind>(kind));
-    }
-    throw ToolError("Line " + std::to_string(header->line) + " of " + source
-        + ", the header, names no password column. Understood: "
-        + (understood.empty() ? "no column" : listed(understood)) + ". Known columns, in any case: " + expected
-        + "; any other column goes into the notes." + NothingImported);
+    if (!columns.has(ImportColumns::Password))
+        throw noPasswordColumn(columns, "Line " + std::to_string(header->line) + " of " + source);
+    return columns;
 }
 
 std::string CsvImport::csvProblem(const CsvError &error) const
@@ -281,21 +287,17 @@ std::optional<std::string> CsvImport::fileText(
 std::optional<std::string> CsvImport::converted(
     const std::string &text, const std::string &what, std::size_t maxLength, int line, FileText::Converter toFile)
 {
-    std::string problem;
-    if (!Utf8::isValid(text))
-        problem = "The " + what + " is no UTF-8 text; save the CSV as UTF-8 first.";
-    // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
-    else if (text.find('\0') != std::string::npos)
-        problem = "The " + what + " holds a NUL character, which a data file cannot keep.";
-    else {
-        try {
-            return toFile(text, what, maxLength);
-        } catch (const ToolError &error) {
-            problem = error.what();
-        }
+    try {
+        if (!Utf8::isValid(text))
+            throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first.");
+        // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
+        if (text.find('\0') != std::string::npos)
+            throw ToolError("The " + what + " holds a NUL character, which a data file cannot keep.");
+        return toFile(text, what, maxLength);
+    } catch (const ToolError &error) {
+        m_problems.push_back({ line, error.what() });
+        return std::nullopt;
     }
-    m_problems.push_back({ line, problem });
-    return std::nullopt;
 }
 
 } // namespace cardrel::cli
