@@ -263,7 +263,7 @@ void CsvImport::add(int line, const ImportedRecord &record)
     const std::optional<std::string> name = fileText(record.name, "name", PasswordRecord::MaxName, line);
     const std::optional<std::string> login = fileText(record.login, "login", PasswordRecord::MaxLogin, line);
     const std::optional<std::string> password
-        = fileText(record.password, "password", PasswordRecord::MaxPassword, line, &FileText::secretToFile);
+        = fileText(record.password, "password", PasswordRecord::MaxPassword, line);
     const std::optional<std::string> notes = fileText(record.notes, "notes", PasswordRecord::MaxNotes, line);
     if (name && login && password && notes)
         m_rows.push_back({ line, { *name, *login, *password, *notes } });
@@ -272,16 +272,18 @@ void CsvImport::add(int line, const ImportedRecord &record)
 // Each column's part is checked on its own, so that a message names the column at fault; the
 // length is that of the whole text.
 std::optional<std::string> CsvImport::fileText(
-    const ImportedText &text, const char *field, std::size_t maxLength, int line, FileText::Converter toFile)
+    const ImportedText &text, const char *field, std::size_t maxLength, int line)
 {
+    const auto converter = [](bool secret) { return secret ? &FileText::secretToFile : &FileText::toFile; };
     const auto what = [&](const std::vector<std::string> &columns) {
         return std::string(field) + " field on line " + std::to_string(line) + " of " + m_source + " (column"
             + (columns.size() == 1 ? " " : "s ") + listed(columns, true) + ')';
     };
     bool fits = true;
     for (const ImportedPart &part : text.parts)
-        fits = converted(part.text, what({ part.column }), std::string::npos, line, toFile) && fits;
-    return fits ? converted(text.text(), what(text.columns()), maxLength, line, toFile) : std::nullopt;
+        fits = converted(part.text, what({ part.column }), std::string::npos, line, converter(part.secret)) && fits;
+    return fits ? converted(text.text(), what(text.columns()), maxLength, line, converter(text.secret()))
+                : std::nullopt;
 }
 
 std::optional<std::string> CsvImport::converted(

@@ -55,8 +55,8 @@ private:
     std::string csvProblem(const format::CsvError &error) const;
     std::optional<format::CsvRow> nextRow(format::CsvReader &reader);
     void add(int line, const format::ImportedRecord &record);
-    std::optional<std::string> fileText(const format::ImportedText &text, const char *field, std::size_t maxLength,
-        int line, FileText::Converter toFile = &FileText::toFile);
+    std::optional<std::string> fileText(
+        const format::ImportedText &text, const char *field, std::size_t maxLength, int line);
     std::optional<std::string> converted(
         const std::string &text, const std::string &what, std::size_t maxLength, int line, FileText::Converter toFile);
     void requireNoProblems() const;

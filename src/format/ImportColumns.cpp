@@ -99,12 +99,18 @@ std::vector<std::string> ImportedText::columns() const
     return names;
 }
 
+bool ImportedText::secret() const
+{
+    return std::any_of(parts.begin(), parts.end(), [](const ImportedPart &part) { return part.secret; });
+}
+
 ImportColumns::ImportColumns(const std::vector<std::string> &header)
 {
     for (std::size_t column = 0; column < header.size(); ++column) {
         const std::string name = trimmed(header[column]);
         m_names.push_back(name.empty() ? "Column " + std::to_string(column + 1) : name);
         std::optional<Kind> kind = kindNamed(name);
+        m_secret.push_back(kind == Password);
         if (kind && m_columns[*kind])
             kind.reset();
         if (kind)
@@ -138,7 +144,7 @@ ImportedText ImportColumns::text(Kind kind, const std::vector<std::string> &row)
     const std::optional<std::size_t> column = m_columns[kind];
     if (!column)
         return {};
-    return { { { m_names[*column], cell(row, *column) } } };
+    return { { { m_names[*column], cell(row, *column), m_secret[*column] } } };
 }
 
 ImportedText ImportColumns::notes(
@@ -150,7 +156,7 @@ ImportedText ImportColumns::notes(
     for (std::size_t column = 0; column < m_kinds.size(); ++column) {
         const std::string value = cell(row, column);
         if (!m_kinds[column] && !value.empty())
-            notes.parts.push_back({ m_names[column], withCrLf(m_names[column] + ": " + value) });
+            notes.parts.push_back({ m_names[column], withCrLf(m_names[column] + ": " + value), m_secret[column] });
     }
     for (const ImportedPart &part : text(Notes, row).parts)
         notes.parts.push_back({ part.column, withCrLf(part.text) });

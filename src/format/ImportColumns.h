@@ -8,10 +8,11 @@
 namespace cardrel::format {
 
 // What one column of a row adds to an imported text, and the header name of that column, so that
-// a message can point at it.
+// a message can point at it; a password's characters a message must not show.
 struct ImportedPart {
     std::string column;
     std::string text;
+    bool secret = false;
 };
 
 // One text of an imported record (UTF-8) as the parts of the columns it is made of.
@@ -21,6 +22,7 @@ struct ImportedText {
     // The parts that are not empty, one a line (CR LF between them).
     std::string text() const;
     std::vector<std::string> columns() const;
+    bool secret() const;
 };
 
 struct ImportedRecord {
@@ -68,6 +70,8 @@ private:
 
     std::vector<std::string> m_names;
     std::vector<std::optional<Kind>> m_kinds;
+    // Columns that name a password, the one read as the password and any carried into the notes.
+    std::vector<bool> m_secret;
     std::array<std::optional<std::size_t>, KindCount> m_columns;
 };
 

@@ -422,6 +422,10 @@ private slots:
             << QByteArray("name,notes,password\nok,fine\nbad,\"tick \xE2\x9C\x93\"\n")
             << "The notes field on line 3 of %1 (column \"notes\") holds characters that a Cardrel data file "
                "cannot keep: \"\u2713\" (U+2713). Nothing was imported.";
+        QTest::newRow("a second password column's characters are not shown")
+            << QByteArray("name,password,Pass\nx,pw,\"p\xE2\x9C\x93\"\n")
+            << "The notes field on line 2 of %1 (column \"Pass\") holds characters that a Cardrel data file cannot "
+               "keep (Western European letters, digits and signs only: Windows-1252). Nothing was imported.";
         QTest::newRow("unterminated quote")
             << QByteArray("name,notes,password\nok,fine\nbad,\"open\nto the end\n")
             << "Line 3 of %1, column \"notes\": the quoted field is never closed: the file ends inside it. Nothing "
