@@ -105,8 +105,9 @@ std::vector<ToolCommand> commands()
         fileCommand("export", Command::Export, {}, "Print every record as CSV (name,login,password,notes).", {}),
         fileCommand("import", Command::Import, { "CSV" }, "Add the records of a CSV file.",
             "The CSV may be exported by KeePassXC, Bitwarden, Chrome, Firefox or export; its columns are known "
-            "by their header names. A row that does not fit stops the whole import.",
-            { option({ "dry-run" }, "Only list the records; write nothing.") }),
+            "by their common header names; any other column goes into the notes as \"Column: value\" lines. "
+            "Every row that does not fit is told, and then nothing is imported.",
+            { option({ "dry-run" }, "Only show where each column goes and list the records; write nothing.") }),
         fileCommand("merge", Command::Merge, { "OTHER" }, "Add the records of another copy that the file lacks.", {},
             { option({ "dry-run" }, "Only tell what would be added; write nothing.") }),
         { "generate", Command::Generate, false, {}, "Print a random password.", generatorClasses,
