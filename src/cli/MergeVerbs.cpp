@@ -66,10 +66,12 @@ void requireNotesFit(const MergePlan &plan, const VaultFile &incoming, const std
     std::vector<std::string> records;
     for (const int source : plan.tooLong)
         records.push_back(std::to_string(source) + " (\"" + fromWindows1252(incoming.userRecord(source).name) + "\")");
-    throw ToolError((plan.tooLong.size() == 1 ? "Record " : "Records ") + listed(records) + " of " + other
-        + " share name and login with records of " + file + ", so the line \"" + heading
-        + "\" would head their notes, and these would then pass the " + std::to_string(PasswordRecord::MaxNotes)
-        + " characters a data file keeps. Shorten those notes and merge again; nothing was written.");
+    const bool one = records.size() == 1;
+    throw ToolError((one ? "Record " : "Records ") + listed(records) + " of " + other
+        + (one ? " shares name and login with a record of " : " share name and login with records of ") + file
+        + ", so the line \"" + heading + "\" would head " + (one ? "its" : "their")
+        + " notes, and these would then pass the " + std::to_string(PasswordRecord::MaxNotes)
+        + " characters a data file keeps. Shorten them and merge again; nothing was written.");
 }
 
 void requireRoom(const MergePlan &plan, const VaultFile &vault, const std::string &file, const std::string &other)
@@ -98,8 +100,11 @@ std::string report(const MergePlan &plan, std::size_t first, const std::string &
     std::string text = RecordFormat::table(records, indexes) + (invocation.dryRun ? "Would add " : "Added ")
         + counted(records.size(), "record", "records") + " of " + invocation.other + " to " + invocation.file + '.';
     if (!conflicts.empty()) {
-        text += (conflicts.size() == 1 ? " Record " : " Records ") + listed(conflicts)
-            + " share name and login with records already there; their notes begin with \"" + heading + "\".";
+        const bool one = conflicts.size() == 1;
+        text += (one ? " Record " : " Records ") + listed(conflicts)
+            + (one ? " shares name and login with a record already there; its"
+                   : " share name and login with records already there; their")
+            + " notes begin with \"" + heading + "\".";
     }
     if (plan.alreadyHeld > 0)
         text += ' ' + counted(plan.alreadyHeld, "record was", "records were") + " there already.";
