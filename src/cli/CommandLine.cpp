@@ -29,7 +29,7 @@ const QStringList AllOptions = QStringList {
     "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run", "sealed", "yes"
 } + TextOptions;
 
-const std::array<Verb, 15> Verbs = { {
+const std::array<Verb, 16> Verbs = { {
     { "create", Command::Create, "FILE", { "force", "sealed" } },
     { "list", Command::List, "FILE", { "json" } },
     { "show", Command::Show, "FILE INDEX", {} },
@@ -45,6 +45,7 @@ const std::array<Verb, 15> Verbs = { {
     { "seal", Command::Seal, "FILE", {} },
     { "unseal", Command::Unseal, "FILE", { "yes" } },
     { "info", Command::Info, "FILE", { "json" } },
+    { "merge", Command::Merge, "FILE OTHER", { "dry-run" } },
 } };
 
 ToolError usageError(const QString &message)
@@ -174,6 +175,8 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
     invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
     if (verb.command == Command::Import)
         invocation.csv = RawArgument::encode(positional[2]);
+    if (verb.command == Command::Merge)
+        invocation.other = RawArgument::encode(positional[2]);
     invocation.dryRun = parser.isSet("dry-run");
     invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
     invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));

@@ -23,6 +23,7 @@ struct Invocation {
         Seal,
         Unseal,
         Info,
+        Merge,
     };
 
     Command command = Command::Help;
@@ -57,6 +58,8 @@ struct Invocation {
     // import: the CSV file, as the command line gives its name, and whether to only show its records.
     std::string csv;
     bool dryRun = false;
+    // merge: the other copy of the data file.
+    std::string other;
 };
 
 } // namespace cardrel::cli

@@ -68,6 +68,8 @@ void Tool::execute(const Invocation &invocation)
         return unseal(invocation);
     case Command::Info:
         return info(invocation);
+    case Command::Merge:
+        return merge(invocation);
     }
 }
 
