@@ -71,7 +71,7 @@ void requireNotesFit(const MergePlan &plan, const VaultFile &incoming, const std
         + (one ? " shares name and login with a record of " : " share name and login with records of ") + file
         + ", so the line \"" + heading + "\" would head " + (one ? "its" : "their")
         + " notes, and these would then pass the " + std::to_string(PasswordRecord::MaxNotes)
-        + " characters a data file keeps. Shorten them and merge again; nothing was written.");
+        + " characters a data file keeps. Shorten them in " + other + " and merge again; nothing was written.");
 }
 
 void requireRoom(const MergePlan &plan, const VaultFile &vault, const std::string &file, const std::string &other)

@@ -147,7 +147,7 @@ private slots:
             << "pw\n"
             << "Record 2 (\"mail\") of COPY shares name and login with a record of FILE, so the line \"HEADING\" "
                "would head its notes, and these would then pass the 1000 characters a data file keeps. Shorten "
-               "them and merge again; nothing was written.";
+               "them in COPY and merge again; nothing was written.";
         QTest::newRow("a copy's name the file cannot keep, in a heading")
             << Records { Bank } << Records { NewPin } << QStringLiteral("\u674e.dat") << "pw"
             << "pw\n"
