@@ -166,9 +166,9 @@ private slots:
 
     void usageErrorExitsTwo()
     {
-        const Run result = run({ "list" }, "");
+        const Run result = run({ "list", "f", "g" }, "");
         QCOMPARE(result.exitCode, 2);
-        QVERIFY(result.err.contains("Usage: cardrel-tool list FILE"));
+        QVERIFY(result.err.contains("Usage: cardrel-tool list [FILE] [OPTIONS]"));
     }
 
     void fileWrittenElsewhereLists()
@@ -310,7 +310,9 @@ private slots:
     // the copy's own is asked for by name, unseen.
     void mergeAsksForTheCopysOwnPassword()
     {
-        const QString copy = m_dir.filePath("Cardrel (conflict copy).dat");
+        // Elsewhere: later tests expect nothing in the folder but the data file.
+        const QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath("Cardrel (conflict copy).dat");
         QVERIFY(writeBytes(m_file, vaultBytes({ { "bank", "me", "pin", "" } }, "pw")));
         QVERIFY(writeBytes(copy,
             sealedBytes(
