@@ -18,6 +18,11 @@ std::string PasswordInput::current()
     return read("Access password: ", "access password");
 }
 
+std::string PasswordInput::of(const std::string &file)
+{
+    return read("Access password of " + file + ": ", "access password of " + file);
+}
+
 std::string PasswordInput::chosen()
 {
     return typedTwice("new access password", "The two new passwords differ; nothing was changed.", std::string::npos);
