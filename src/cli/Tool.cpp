@@ -26,17 +26,17 @@ int Tool::run(const QStringList &arguments)
         execute(invocation);
         return 0;
     } catch (const ToolError &error) {
-        report(error, invocation);
+        reportFailure(error, invocation);
         if (error.exitCode() == ToolError::Usage)
             m_console.err() << "Try \"cardrel-tool --help\" for more information.\n";
         return error.exitCode();
     } catch (const std::exception &error) {
-        report(error, invocation);
+        reportFailure(error, invocation);
         return ToolError::Failure;
     }
 }
 
-void Tool::report(const std::exception &error, const Invocation &invocation)
+void Tool::reportFailure(const std::exception &error, const Invocation &invocation)
 {
     m_console.err() << "cardrel-tool: " << error.what() << '\n';
     // The message names the file; where the user named none, it may not be the one they thought of.

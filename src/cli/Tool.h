@@ -33,7 +33,7 @@ public:
 private:
     void execute(const Invocation &invocation);
     // The failure on standard error, with how the file was found where the command line named none.
-    void report(const std::exception &error, const Invocation &invocation);
+    void reportFailure(const std::exception &error, const Invocation &invocation);
 
     // Records, one by one.
     void list(const Invocation &invocation);
