@@ -1,6 +1,7 @@
 // cardrel-tool as a whole process, the way a script meets it: list, search and import of 300 records,
 // beside --help, the floor of starting the process at all, and beside keepassxc-cli listing the same
-// 300 entries where it is installed. Each row counts the peak memory of the processes it ran; the
+// 300 entries where it is installed. Each row counts the peak memory of the processes it ran and the
+// processor time they took, which a busy machine disturbs less than the time on the clock; the
 // ratios the tool is held to are printed after the table.
 
 #include "core/PasswordVerifier.h"
@@ -81,7 +82,13 @@ std::string csvFile(int rows)
 struct Finished {
     int exitStatus = -1;
     long peakKiB = 0;
+    double processorMs = 0;
 };
+
+double milliseconds(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
 
 // Runs the program with `input` on its standard input and its output thrown away.
 Finished runProcess(const std::string &program, const std::vector<std::string> &arguments, const std::string &input)
@@ -113,19 +120,23 @@ Finished runProcess(const std::string &program, const std::vector<std::string> &
         return finished;
     finished.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     finished.peakKiB = usage.ru_maxrss;
+    finished.processorMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return finished;
 }
 
 void run(benchmark::State &state, const std::string &program, const std::vector<std::string> &arguments)
 {
     long peakKiB = 0;
+    double processorMs = 0;
     for (auto _ : state) {
         const Finished finished = runProcess(program, arguments, Password + "\n");
         if (finished.exitStatus != 0)
             state.SkipWithError(("failed: " + program).c_str());
         peakKiB = std::max(peakKiB, finished.peakKiB);
+        processorMs += finished.processorMs;
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["process_cpu_ms"] = benchmark::Counter(processorMs, benchmark::Counter::kAvgIterations);
 }
 
 void help(benchmark::State &state)
@@ -162,6 +173,18 @@ void import300(benchmark::State &state)
     }
 }
 BENCHMARK(import300)->Unit(benchmark::kMillisecond);
+
+// The whole-password check that every command opening a file makes, in this process: a list of 300
+// records is its cost beyond --help and the rest.
+void passwordCheck(benchmark::State &state)
+{
+    const std::string notes = PasswordVerifier::make(Password);
+    for (auto _ : state) {
+        if (PasswordVerifier::check(notes, Password) != PasswordVerifier::Result::Match)
+            state.SkipWithError("the check failed");
+    }
+}
+BENCHMARK(passwordCheck)->Unit(benchmark::kMillisecond);
 
 // The program's full path when it is on PATH; empty when it is not.
 std::string onPath(const std::string &program)
@@ -205,16 +228,25 @@ void keepassxcList300(benchmark::State &state, const std::string &keepassxc)
     run(state, keepassxc, { "ls", "-q", database });
 }
 
-// The console table, then the ratios of the tool's list to its --help and to keepassxc-cli's ls.
+// The console table, then the ratios of the tool's list to its --help and to keepassxc-cli's ls, by
+// the time on the clock and by the processes' processor time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool colour)
+        : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             // With repetitions the mean comes after the single runs, and stands for them.
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean"))
+                continue;
+            const auto processor = run.counters.find("process_cpu_ms");
+            m_times[run.run_name.function_name] = { run.GetAdjustedRealTime(),
+                processor == run.counters.end() ? run.GetAdjustedCPUTime() : processor->second.value };
         }
     }
     void Finalize() override
@@ -222,6 +254,12 @@ public:
         ConsoleReporter::Finalize();
         ratio("list300", "help", 2);
         ratio("list300", "keepassxc_ls300", 0.2);
+        if (m_times.count("list300") != 0 && m_times.count("passwordCheck") != 0) {
+            const auto [clock, processor] = m_times["list300"];
+            const auto [checkClock, checkProcessor] = m_times["passwordCheck"];
+            m_times["list300 without the password check"] = { clock - checkClock, processor - checkProcessor };
+            ratio("list300 without the password check", "help", 2);
+        }
     }
 
 private:
@@ -229,11 +267,14 @@ private:
     {
         if (m_times.count(measured) == 0 || m_times.count(against) == 0)
             return;
-        std::cout << measured << " / " << against << ": " << m_times[measured] / m_times[against] << " (at most "
-                  << target << ")\n";
+        const auto [clock, processor] = m_times[measured];
+        const auto [clockAgainst, processorAgainst] = m_times[against];
+        std::cout << measured << " / " << against << ": " << clock / clockAgainst << " by the clock, "
+                  << processor / processorAgainst << " by processor time (at most " << target << ")\n";
     }
 
-    std::map<std::string, double> m_times;
+    // Per benchmark: the time on the clock and the processes' processor time.
+    std::map<std::string, std::pair<double, double>> m_times;
 };
 
 } // namespace
@@ -245,7 +286,7 @@ int main(int argc, char **argv)
     if (!keepassxc.empty()) {
         benchmark::RegisterBenchmark("keepassxc_ls300", keepassxcList300, keepassxc)->Unit(benchmark::kMillisecond);
     }
-    RatioReporter reporter;
+    RatioReporter reporter(::isatty(STDOUT_FILENO) == 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(folder());
