@@ -64,7 +64,8 @@ std::string ended(int status)
 std::filesystem::path ClipHelper::locate(const std::filesystem::path &toolFolder)
 {
     const std::filesystem::path beside = toolFolder / cliphelper::ProgramName;
-    if (std::filesystem::exists(beside))
+    std::error_code unreadable;
+    if (std::filesystem::exists(beside, unreadable))
         return beside;
     return (toolFolder / CARDREL_CLIP_HELPER_FROM_TOOL / cliphelper::ProgramName).lexically_normal();
 }
