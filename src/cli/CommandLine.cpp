@@ -25,21 +25,22 @@ struct Verb {
 };
 
 const QStringList TextOptions = { "name", "login", "password", "notes" };
-const QStringList AllOptions = QStringList {
-    "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run", "sealed", "yes"
-} + TextOptions;
+const QStringList ClassOptions = { "lower", "upper", "numeric", "special", "exclude-similar" };
+const QStringList AllOptions = QStringList { "json", "force", "reset-verifier", "whole", "case-sensitive", "length",
+    "timeout", "dry-run", "sealed", "yes", "show-password", "name-only" }
+    + TextOptions + ClassOptions;
 
 const std::array<Verb, 15> Verbs = { {
     { "create", Command::Create, "FILE", { "force", "sealed" } },
     { "list", Command::List, "FILE", { "json" } },
-    { "show", Command::Show, "FILE INDEX", {} },
+    { "show", Command::Show, "FILE INDEX", { "show-password", "json" } },
     { "add", Command::Add, "FILE", TextOptions },
     { "passwd", Command::Passwd, "FILE", { "reset-verifier", "yes" } },
     { "export", Command::Export, "FILE", {} },
     { "edit", Command::Edit, "FILE INDEX", TextOptions },
     { "rm", Command::Remove, "FILE INDEX", {} },
-    { "search", Command::Search, "FILE TEXT", { "whole", "case-sensitive", "json" } },
-    { "generate", Command::Generate, "", { "length" } },
+    { "search", Command::Search, "FILE TEXT", { "whole", "case-sensitive", "json", "name-only" } },
+    { "generate", Command::Generate, "", QStringList { "length" } + ClassOptions },
     { "clip", Command::Clip, "FILE INDEX", { "timeout" } },
     { "import", Command::Import, "FILE CSV", { "dry-run" } },
     { "seal", Command::Seal, "FILE", {} },
@@ -72,6 +73,10 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({ "whole", "Match whole names and logins only." });
     parser.addOption({ "case-sensitive", "Tell a to z from A to Z." });
     parser.addOption({ "length", "The number of characters.", "N" });
+    for (const QString &option : ClassOptions)
+        parser.addOption({ option, "Character class." });
+    parser.addOption({ "show-password", "Print the password." });
+    parser.addOption({ "name-only", "Search names and logins only." });
     parser.addOption({ "timeout", "Seconds before the clipboard is cleared.", "SECONDS" });
     parser.addOption({ "dry-run", "Only show what would be imported." });
     parser.addOption({ "sealed", "Seal the new file with strong encryption." });
@@ -168,9 +173,16 @@ Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
         invocation.text = utf8Text(positional[2], QStringLiteral("search TEXT"));
     }
     invocation.whole = parser.isSet("whole");
+    invocation.nameOnly = parser.isSet("name-only");
+    invocation.showPassword = parser.isSet("show-password");
+    invocation.generator.lower = parser.isSet("lower");
+    invocation.generator.upper = parser.isSet("upper");
+    invocation.generator.numeric = parser.isSet("numeric");
+    invocation.generator.special = parser.isSet("special");
+    invocation.generator.excludeSimilar = parser.isSet("exclude-similar");
     invocation.caseSensitive = parser.isSet("case-sensitive");
-    invocation.length
-        = numberOption(parser, "length", invocation.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
+    invocation.generator.length
+        = numberOption(parser, "length", invocation.generator.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
     invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
     if (verb.command == Command::Import)
         invocation.csv = RawArgument::encode(positional[2]);

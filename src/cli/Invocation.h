@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/PasswordGenerator.h"
+
 #include <string>
 
 namespace cardrel::cli {
@@ -29,6 +31,8 @@ struct Invocation {
     std::string file;
     int index = 0;
     bool json = false;
+    // show: the password itself rather than a stand-in.
+    bool showPassword = false;
     bool force = false;
     bool resetVerifier = false;
     // create: seal the new file.
@@ -47,12 +51,13 @@ struct Invocation {
         bool password = false;
         bool notes = false;
     } given;
-    // search: the text looked for in names and logins, and how.
+    // search: the text looked for in names, logins and notes, and how; nameOnly leaves the notes out.
     std::string text;
+    bool nameOnly = false;
     bool whole = false;
     bool caseSensitive = false;
-    // generate: characters; clip: seconds the password stays on the clipboard.
-    int length = 20;
+    // generate: what the password is made of; clip: seconds the password stays on the clipboard.
+    GeneratorOptions generator;
     int timeout = 10;
     // import: the CSV file, as the command line gives its name, and whether to only show its records.
     std::string csv;
