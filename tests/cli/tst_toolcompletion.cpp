@@ -58,8 +58,8 @@ private slots:
         QTest::newRow("no file after it") << QStringList { "show", "Cardrel.dat", "" } << QStringList();
         QTest::newRow("import's CSV") << QStringList { "import", "Cardrel.dat", "r" } << QStringList { "records.csv" };
         QTest::newRow("generate takes no file") << QStringList { "generate", "" } << QStringList();
-        QTest::newRow("options of search") << QStringList { "search", "Cardrel.dat", "x", "--" }
-                                           << QStringList { "--case-sensitive", "--help", "--json", "--whole" };
+        QTest::newRow("options of search") << QStringList { "search", "Cardrel.dat", "x",
+            "--" } << QStringList { "--case-sensitive", "--help", "--json", "--name-only", "--whole" };
         QTest::newRow("options of edit") << QStringList { "edit", "--" }
                                          << QStringList { "--help", "--login", "--name", "--notes", "--password" };
         QTest::newRow("options of clip") << QStringList { "clip", "Cardrel.dat", "1", "--t" }
