@@ -13,8 +13,9 @@ namespace cardrel::cli {
 
 namespace {
 
-// Characters read wrong for one another on paper and in many fonts.
-constexpr std::string_view LookAlikes = "0OoQD1lIi|!2Zz5Ss6G8B`'\"";
+// Characters read wrong for one another on paper and in many fonts. Kept few, so that a password
+// of digits alone still draws from eight of them.
+constexpr std::string_view LookAlikes = "0Oo1lIi|!`'\"";
 
 using CharacterTest = bool (*)(char);
 

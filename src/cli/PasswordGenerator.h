@@ -10,7 +10,7 @@ struct GeneratorOptions {
     int length = 20;
     // The classes chosen; none chosen means all four.
     bool lower = false, upper = false, numeric = false, special = false;
-    // Leaves out characters that are easily taken for one another when read: 0 O o, 1 l I |, quotes.
+    // Leaves out characters that are easily taken for one another when read: 0 O o, 1 l I i | !, quotes.
     bool excludeSimilar = false;
 };
 
