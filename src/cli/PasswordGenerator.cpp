@@ -6,8 +6,10 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 namespace cardrel::cli {
 
