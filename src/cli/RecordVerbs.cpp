@@ -104,14 +104,16 @@ void Tool::remove(const Invocation &invocation)
 
 void Tool::search(const Invocation &invocation)
 {
-    // One text for every criterion: a record is listed when its name, its login or its notes hold it.
+    // One text for every criterion: a record is listed when its name, its login or its notes hold
+    // it, or with --name-only its name.
     const std::string text = FileText::toFile(invocation.text, "search text");
+    const std::optional<std::string> others = invocation.nameOnly ? std::nullopt : std::optional(text);
     const SearchCriteria criteria { .name = text,
-        .login = text,
+        .login = others,
+        .notes = others,
         .partial = !invocation.whole,
         .caseSensitive = invocation.caseSensitive,
-        .folding = LetterFolding::Windows1252,
-        .notes = invocation.nameOnly ? std::nullopt : std::optional(text) };
+        .folding = LetterFolding::Windows1252 };
     const VaultFile vault = open(invocation.file);
     const std::vector<int> indexes = FindRecords(vault.records(), criteria);
     std::vector<RecordFields> records;

@@ -19,13 +19,13 @@ enum class LetterFolding {
 // What to look for (texts in Windows-1252, as the records hold them).
 struct SearchCriteria {
     std::string name;
-    std::string login;
+    // Each looked for only where given: the find dialog always gives a login, and never notes.
+    std::optional<std::string> login;
+    std::optional<std::string> notes;
     // Part of a field (SubstringPos) rather than the whole of it, byte for byte.
     bool partial = true;
     bool caseSensitive = false;
     LetterFolding folding = LetterFolding::Ascii;
-    // Looked for in the notes as well when given; the find dialog has no notes criterion.
-    std::optional<std::string> notes;
 };
 
 // The indexes of the user's items that match, in list order. The criteria are alternatives:

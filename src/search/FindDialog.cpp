@@ -83,10 +83,10 @@ void FindDialog::runSearch()
     }
     const SearchCriteria criteria { .name = fileText(*m_ui->nameCriterion),
         .login = fileText(*m_ui->loginCriterion),
+        .notes = std::nullopt,
         .partial = m_ui->partialBox->isChecked(),
         .caseSensitive = caseSensitive,
-        .folding = LetterFolding::Ascii,
-        .notes = std::nullopt };
+        .folding = LetterFolding::Ascii };
     for (const int index : FindRecords(m_list, criteria))
         addResult(index);
     m_ui->searchButton->setEnabled(true);
