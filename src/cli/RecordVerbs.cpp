@@ -104,13 +104,12 @@ void Tool::remove(const Invocation &invocation)
 
 void Tool::search(const Invocation &invocation)
 {
-    // One text for every criterion: a record is listed when its name, its login or its notes hold
-    // it, or with --name-only its name.
+    // One text for every criterion: a record is listed when its name, its login or (unless
+    // --name-only) its notes hold it.
     const std::string text = FileText::toFile(invocation.text, "search text");
-    const std::optional<std::string> others = invocation.nameOnly ? std::nullopt : std::optional(text);
     const SearchCriteria criteria { .name = text,
-        .login = others,
-        .notes = others,
+        .login = text,
+        .notes = invocation.nameOnly ? std::nullopt : std::optional(text),
         .partial = !invocation.whole,
         .caseSensitive = invocation.caseSensitive,
         .folding = LetterFolding::Windows1252 };

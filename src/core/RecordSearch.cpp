@@ -25,18 +25,14 @@ std::vector<int> FindRecords(const WorkingList &list, const SearchCriteria &crit
         return fieldMatches(folded(field), criterion, criteria.partial);
     };
     const std::string name = folded(criteria.name);
-    const auto foldedCriterion = [&](const std::optional<std::string> &criterion) {
-        return criterion ? std::optional(folded(*criterion)) : std::nullopt;
-    };
-    const std::optional<std::string> login = foldedCriterion(criteria.login);
-    const std::optional<std::string> notes = foldedCriterion(criteria.notes);
+    const std::string login = folded(criteria.login);
+    const std::optional<std::string> notes = criteria.notes ? std::optional(folded(*criteria.notes)) : std::nullopt;
     std::vector<int> found;
     for (int i = 1; i < list.count(); ++i) {
         const RecordFields &item = list.item(i);
         if (item.name.empty())
             continue;
-        if (matches(item.name, name) || (login && matches(item.login, *login))
-            || (notes && matches(item.notes, *notes)))
+        if (matches(item.name, name) || matches(item.login, login) || (notes && matches(item.notes, *notes)))
             found.push_back(i);
     }
     return found;

@@ -19,8 +19,8 @@ enum class LetterFolding {
 // What to look for (texts in Windows-1252, as the records hold them).
 struct SearchCriteria {
     std::string name;
-    // Each looked for only where given: the find dialog always gives a login, and never notes.
-    std::optional<std::string> login;
+    std::string login;
+    // Looked for in the notes as well where given; the find dialog has no notes criterion.
     std::optional<std::string> notes;
     // Part of a field (SubstringPos) rather than the whole of it, byte for byte.
     bool partial = true;

@@ -275,7 +275,7 @@ private slots:
         QTest::newRow("notes, \u00e9 and \u0153 folded") << QStringList { "REN\u00c9 \u0152" } << QList<int> { 8 };
         QTest::newRow("whole notes") << QStringList { "pin: ren\u00e9 \u0153uvre", "--whole" } << QList<int> { 8 };
         QTest::newRow("--name-only leaves the notes out") << QStringList { "ren\u00e9", "--name-only" } << QList<int>();
-        QTest::newRow("--name-only leaves the logins out") << QStringList { "ANN", "--name-only" } << QList<int> { 7 };
+        QTest::newRow("--name-only still finds logins") << QStringList { "ANN", "--name-only" } << QList<int> { 2, 7 };
         QTest::newRow("nothing") << QStringList { "nowhere" } << QList<int>();
     }
     void searchMatchesNameLoginOrNotes()
