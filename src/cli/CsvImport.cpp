@@ -7,8 +7,10 @@
 #include "format/CsvReader.h"
 #include "format/ImportColumns.h"
 
-#include <algorithm>
+#include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@ using format::CsvError;
 using format::CsvReader;
 using format::CsvRow;
 using format::ImportColumns;
+using format::ImportedPart;
 using format::ImportedRecord;
 using format::ImportedText;
 
@@ -29,32 +32,63 @@ const std::string NothingImported = " Nothing was imported.";
 
 // The most bytes a CSV that fits a data file can take: a row for each record it can hold and the
 // header, each of a file character at most three bytes of UTF-8 (a doubled quote is two), every
-// field quoted, and as much again for the columns that are not imported (groups, dates, codes).
+// field quoted, and as much again for other columns (groups, dates, codes), often empty.
 constexpr std::size_t RecordCharacters
     = PasswordRecord::MaxName + PasswordRecord::MaxLogin + PasswordRecord::MaxPassword + PasswordRecord::MaxNotes;
 constexpr std::size_t LongestRowBytes = 2 * (3 * RecordCharacters + 3 * ImportColumns::KindCount + 2);
 constexpr std::size_t MaxCsvBytes = (RecordTable::MaxUserRecords + 1) * LongestRowBytes;
 
-std::string quotedList(const std::vector<std::string> &names)
+// The kinds of column by the fields they fill, for messages.
+constexpr std::array<const char *, ImportColumns::KindCount> KindNames
+    = { "url", "name", "login", "password", "notes" };
+
+// "a", "a and b", "a, b and c"; each in double quotes if asked.
+std::string listed(const std::vector<std::string> &items, bool quoted = false)
 {
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
-            list += i + 1 == names.size() ? " and " : ", ";
-        list += '"' + names[i] + '"';
+            list += i + 1 == items.size() ? " and " : ", ";
+        list += quoted ? '"' + items[i] + '"' : items[i];
     }
     return list;
 }
 
 std::string linesList(const std::vector<int> &lines)
 {
-    std::string list;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == lines.size() ? " and " : ", ";
-        list += std::to_string(lines[i]);
+    std::vector<std::string> numbers;
+    for (const int line : lines)
+        numbers.push_back(std::to_string(line));
+    return listed(numbers);
+}
+
+// Where the texts of a column of a known kind go.
+std::string destination(ImportColumns::Kind kind, bool withUrl)
+{
+    if (kind == ImportColumns::Url)
+        return "name";
+    if (kind == ImportColumns::Title && withUrl)
+        return "name where the row has no url, else the first line of the notes";
+    return KindNames[kind];
+}
+
+// The refusal of a header without a password column: what it was understood to name, and the
+// names that are known.
+ToolError noPasswordColumn(const ImportColumns &columns, const std::string &where)
+{
+    std::vector<std::string> understood;
+    for (std::size_t column = 0; column < columns.names().size(); ++column) {
+        if (const std::optional<ImportColumns::Kind> kind = columns.kindOf(column))
+            understood.push_back('"' + columns.names()[column] + "\" as the " + KindNames[*kind]);
     }
-    return list;
+    std::string known;
+    for (int kind = 0; kind < ImportColumns::KindCount; ++kind) {
+        known += std::string(kind == 0 ? "" : "; ") + KindNames[kind] + ": "
+            + ImportColumns::knownNames(static_cast<ImportColumns::Kind>(kind));
+    }
+    return ToolError(where + ", the header, names no password column. Understood: "
+        + (understood.empty() ? "no column" : listed(understood)) + ". Known columns, in any case: " + known
+        + "; any other column goes into the notes." + NothingImported);
 }
 
 std::string plural(std::size_t count, const std::string &word)
@@ -86,8 +120,9 @@ std::string readWhole(const std::string &path)
 
 } // namespace
 
-CsvImport::CsvImport(std::string source)
+CsvImport::CsvImport(std::string source, ImportColumns columns)
     : m_source(std::move(source))
+    , m_columns(std::move(columns))
 {
 }
 
@@ -98,42 +133,79 @@ CsvImport CsvImport::read(const std::string &path)
 
 CsvImport CsvImport::parse(std::string_view text, const std::string &source)
 {
-    CsvImport csv(source);
     CsvReader reader(text);
-    const std::optional<CsvRow> header = csv.nextRow(reader, {});
-    if (!header)
-        throw ToolError(source + " holds no header row naming its columns." + NothingImported);
-    const ImportColumns columns(header->fields);
-    if (columns.empty()) {
-        throw ToolError("Line " + std::to_string(header->line) + " of " + source
-            + ", the header, names no column that can be imported; the known columns, in any case, are "
-            + ImportColumns::knownNames() + '.' + NothingImported);
-    }
-    const std::size_t width = header->fields.size();
-    while (const std::optional<CsvRow> row = csv.nextRow(reader, header->fields)) {
+    CsvImport csv(source, readHeader(reader, source));
+    const std::size_t width = csv.m_columns.names().size();
+    while (const std::optional<CsvRow> row = csv.nextRow(reader)) {
         if (row->fields.size() > width) {
-            throw ToolError("Line " + std::to_string(row->line) + " of " + source + ", field "
-                + std::to_string(width + 1) + ": the row has " + std::to_string(row->fields.size())
-                + " fields, but the header names only " + std::to_string(width) + " columns." + NothingImported);
+            csv.m_problems.push_back({ row->line,
+                "Line " + std::to_string(row->line) + " of " + source + ", field " + std::to_string(width + 1)
+                    + ": the row has " + std::to_string(row->fields.size()) + " fields, but the header names only "
+                    + std::to_string(width) + " columns." });
+            continue;
         }
-        csv.add(row->line, columns.record(row->fields));
+        csv.add(row->line, csv.m_columns.record(row->fields));
         // No data file takes more; the first row past them is all requireRoom needs to name.
         if (csv.m_rows.size() > static_cast<std::size_t>(RecordTable::MaxUserRecords))
             break;
     }
+    csv.requireNoProblems();
     return csv;
 }
 
-std::optional<CsvRow> CsvImport::nextRow(CsvReader &reader, const std::vector<std::string> &header) const
+// Without its header no row can be read, and without a password column every record would lose
+// the one text it is kept for.
+ImportColumns CsvImport::readHeader(CsvReader &reader, const std::string &source)
 {
+    std::optional<CsvRow> header;
     try {
-        return reader.next();
+        header = reader.next();
     } catch (const CsvError &error) {
-        const std::string field = error.field() < header.size() ? "column \"" + header[error.field()] + '"'
-                                                                : "field " + std::to_string(error.field() + 1);
-        throw ToolError("Line " + std::to_string(error.line()) + " of " + m_source + ", " + field + ": " + error.what()
-            + '.' + NothingImported);
+        throw ToolError("Line " + std::to_string(error.line()) + " of " + source + ", field "
+            + std::to_string(error.field() + 1) + ": " + error.what() + '.' + NothingImported);
     }
+    if (!header)
+        throw ToolError(source + " holds no header row naming its columns." + NothingImported);
+    ImportColumns columns(header->fields);
+    if (!columns.has(ImportColumns::Password))
+        throw noPasswordColumn(columns, "Line " + std::to_string(header->line) + " of " + source);
+    return columns;
+}
+
+std::string CsvImport::csvProblem(const CsvError &error) const
+{
+    const std::vector<std::string> &names = m_columns.names();
+    const std::string field = error.field() < names.size() ? "column \"" + names[error.field()] + '"'
+                                                           : "field " + std::to_string(error.field() + 1);
+    return "Line " + std::to_string(error.line()) + " of " + m_source + ", " + field + ": " + error.what() + '.';
+}
+
+std::optional<CsvRow> CsvImport::nextRow(CsvReader &reader)
+{
+    while (true) {
+        try {
+            return reader.next();
+        } catch (const CsvError &error) {
+            m_problems.push_back({ error.line(), csvProblem(error) });
+        }
+    }
+}
+
+void CsvImport::requireNoProblems() const
+{
+    if (m_problems.empty())
+        return;
+    if (m_problems.size() == 1)
+        throw ToolError(m_problems.front().message + NothingImported);
+    std::vector<int> lines;
+    std::string messages;
+    for (const Problem &problem : m_problems) {
+        if (lines.empty() || lines.back() != problem.line)
+            lines.push_back(problem.line);
+        messages += problem.message + '\n';
+    }
+    throw ToolError(plural(lines.size(), "row") + " of " + m_source + " cannot be imported:\n" + messages
+        + "Nothing was imported.");
 }
 
 std::vector<RecordFields> CsvImport::records() const
@@ -163,33 +235,70 @@ std::string CsvImport::skippedNote() const
         + (m_blankLines.size() == 1 ? " " : "s ") + linesList(m_blankLines) + ").";
 }
 
+std::string CsvImport::columnMap() const
+{
+    const std::vector<std::string> &names = m_columns.names();
+    std::vector<std::pair<QString, QString>> rows { { "Column", "Goes to" } };
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        const std::optional<ImportColumns::Kind> kind = m_columns.kindOf(column);
+        rows.emplace_back(QString::fromStdString(names[column]).simplified(),
+            QString::fromStdString(kind ? destination(*kind, m_columns.has(ImportColumns::Url))
+                                        : "notes, as \"" + names[column] + ": \u2026\""));
+    }
+    qsizetype width = 0;
+    for (const auto &row : rows)
+        width = std::max(width, row.first.size());
+    std::string map;
+    for (const auto &[column, destination] : rows)
+        map += (column.leftJustified(width) + "  " + destination.simplified()).toStdString() + '\n';
+    return map;
+}
+
 void CsvImport::add(int line, const ImportedRecord &record)
 {
     if (record.isBlank()) {
         m_blankLines.push_back(line);
         return;
     }
-    m_rows.push_back({ line,
-        { fileText(record.name, "name", PasswordRecord::MaxName, line),
-            fileText(record.login, "login", PasswordRecord::MaxLogin, line),
-            fileText(record.password, "password", PasswordRecord::MaxPassword, line, &FileText::secretToFile),
-            fileText(record.notes, "notes", PasswordRecord::MaxNotes, line) } });
+    const std::optional<std::string> name = fileText(record.name, "name", PasswordRecord::MaxName, line);
+    const std::optional<std::string> login = fileText(record.login, "login", PasswordRecord::MaxLogin, line);
+    const std::optional<std::string> password
+        = fileText(record.password, "password", PasswordRecord::MaxPassword, line);
+    const std::optional<std::string> notes = fileText(record.notes, "notes", PasswordRecord::MaxNotes, line);
+    if (name && login && password && notes)
+        m_rows.push_back({ line, { *name, *login, *password, *notes } });
 }
 
-std::string CsvImport::fileText(
-    const ImportedText &text, const char *field, std::size_t maxLength, int line, FileText::Converter toFile) const
+// Each column's part is checked on its own, so that a message names the column at fault; the
+// length is that of the whole text.
+std::optional<std::string> CsvImport::fileText(
+    const ImportedText &text, const char *field, std::size_t maxLength, int line)
 {
-    const std::string what = std::string(field) + " field on line " + std::to_string(line) + " of " + m_source
-        + " (column" + (text.columns.size() == 1 ? " " : "s ") + quotedList(text.columns) + ')';
-    if (!Utf8::isValid(text.text))
-        throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first." + NothingImported);
-    // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
-    if (text.text.find('\0') != std::string::npos)
-        throw ToolError("The " + what + " holds a NUL character, which a data file cannot keep." + NothingImported);
+    const auto converter = [](bool secret) { return secret ? &FileText::secretToFile : &FileText::toFile; };
+    const auto what = [&](const std::vector<std::string> &columns) {
+        return std::string(field) + " field on line " + std::to_string(line) + " of " + m_source + " (column"
+            + (columns.size() == 1 ? " " : "s ") + listed(columns, true) + ')';
+    };
+    bool fits = true;
+    for (const ImportedPart &part : text.parts)
+        fits = converted(part.text, what({ part.column }), std::string::npos, line, converter(part.secret)) && fits;
+    return fits ? converted(text.text(), what(text.columns()), maxLength, line, converter(text.secret()))
+                : std::nullopt;
+}
+
+std::optional<std::string> CsvImport::converted(
+    const std::string &text, const std::string &what, std::size_t maxLength, int line, FileText::Converter toFile)
+{
     try {
-        return toFile(text.text, what, maxLength);
+        if (!Utf8::isValid(text))
+            throw ToolError("The " + what + " is no UTF-8 text; save the CSV as UTF-8 first.");
+        // Name and notes end at a zero byte in the data file: the rest would be lost without a word.
+        if (text.find('\0') != std::string::npos)
+            throw ToolError("The " + what + " holds a NUL character, which a data file cannot keep.");
+        return toFile(text, what, maxLength);
     } catch (const ToolError &error) {
-        throw ToolError(error.what() + NothingImported);
+        m_problems.push_back({ line, error.what() });
+        return std::nullopt;
     }
 }
 

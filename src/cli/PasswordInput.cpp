@@ -16,6 +16,11 @@ std::string PasswordInput::current()
     return read("Access password: ", "access password");
 }
 
+std::string PasswordInput::of(const std::string &file)
+{
+    return read("Access password of " + file + ": ", "access password of " + file);
+}
+
 std::string PasswordInput::chosen()
 {
     const std::string password = read("New access password: ", "new access password");

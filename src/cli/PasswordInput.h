@@ -14,6 +14,8 @@ public:
 
     // The password that opens a data file.
     std::string current();
+    // The password of another data file than the one the command works on, asked for by its name.
+    std::string of(const std::string &file);
     // A new password; on a terminal it is typed twice, as a typing mistake would lock the file.
     std::string chosen();
 

@@ -74,7 +74,7 @@ void Tool::execute(const Invocation &invocation)
     case Command::Info:
         return info(invocation);
     case Command::Merge:
-        throw ToolError("merge is not available yet.");
+        return merge(invocation);
     }
 }
 

@@ -55,6 +55,11 @@ private:
 
     void clip(const Invocation &invocation);
 
+    // Records of another copy of the data file.
+    void merge(const Invocation &invocation);
+    // The other copy opened for reading under the file's password, or else under its own, asked for.
+    VaultFile openOther(const std::string &other, const std::string &password);
+
     // Sealing.
     void seal(const Invocation &invocation);
     void unseal(const Invocation &invocation);

@@ -106,9 +106,17 @@ std::vector<ToolCommand> commands()
         fileCommand("export", Command::Export, {}, "Print every record as CSV (name,login,password,notes).", {}),
         fileCommand("import", Command::Import, { "CSV" }, "Add the records of a CSV file.",
             "The CSV may be exported by KeePassXC, Bitwarden, Chrome, Firefox or export; its columns are known "
-            "by their header names. A row that does not fit stops the whole import.",
-            { option({ "dry-run" }, "Only list the records; write nothing.") }),
-        fileCommand("merge", Command::Merge, { "OTHER" }, "Add the records of another copy that the file lacks.", {},
+            "by their common header names; any other column goes into the notes as \"Column: value\" lines. "
+            "Every row that does not fit is told, and then nothing is imported.",
+            { option({ "dry-run" }, "Only show where each column goes and list the records; write nothing.") }),
+        fileCommand("merge", Command::Merge, { "OTHER" }, "Add the records of another copy that the file lacks.",
+            "OTHER may be the conflict copy a synchronised folder makes. Records equal in all four fields are "
+            "one. A record of OTHER with the name and login of one in FILE but another password or other notes "
+            "is added beside it, its notes headed by the line \"Merged from OTHER on DATE\". Nothing is written "
+            "when the records do not fit or a heading leaves notes too long. OTHER is only read; FILE keeps its "
+            "form, sealed or not. OTHER is opened with FILE's access password when that opens it; otherwise "
+            "OTHER's own is asked for, naming OTHER, without echo on a terminal, else it is the next line of "
+            "standard input.",
             { option({ "dry-run" }, "Only tell what would be added; write nothing.") }),
         { "generate", Command::Generate, false, {}, "Print a random password.", generatorClasses,
             generatorOptions() + Options { Help } },

@@ -40,8 +40,8 @@ void Tool::previewImport(const Invocation &invocation, const CsvImport &csv, con
         indexes.push_back(static_cast<int>(first + records.size()));
         records.push_back(FileText::toTerminal(record));
     }
-    print(RecordFormat::table(records, indexes) + "Would import " + count + " into " + invocation.file + '.'
-        + csv.skippedNote() + " Nothing was written.\n");
+    print(csv.columnMap() + '\n' + RecordFormat::table(records, indexes) + "Would import " + count + " into "
+        + invocation.file + '.' + csv.skippedNote() + " Nothing was written.\n");
 }
 
 } // namespace cardrel::cli

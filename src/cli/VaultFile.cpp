@@ -39,9 +39,9 @@ ToolError notADataFile(const std::string &path, const std::string &why)
     return ToolError(path + " is not a Cardrel data file: " + why + '.');
 }
 
-ToolError wrongPassword(const std::string &path)
+WrongPasswordError wrongPassword(const std::string &path)
 {
-    return ToolError("Wrong access password for " + path + " (or it is no Cardrel data file).");
+    return WrongPasswordError("Wrong access password for " + path + " (or it is no Cardrel data file).");
 }
 
 // The cause the system gave, so that a full disk reads as a full disk.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ToolError.h"
 #include "core/PasswordRecord.h"
 #include "core/RecordTable.h"
 #include "core/WorkingList.h"
@@ -15,6 +16,12 @@ class Vault;
 } // namespace cardrel
 
 namespace cardrel::cli {
+
+// The access password does not open the file: told apart so that another password can be tried.
+class WrongPasswordError : public ToolError {
+public:
+    using ToolError::ToolError;
+};
 
 // A data file opened under its access password, read and written the way the program does it:
 // key set-up, load and header check; then every record, header record included, set back
@@ -32,7 +39,8 @@ public:
     };
 
     // Throws ToolError when there is no file at the path, the file cannot be read, is no data file,
-    // another writer holds it or its lock cannot be taken, the password does not open it, or it is sealed and damaged.
+    // another writer holds it or its lock cannot be taken, or it is sealed and damaged;
+    // WrongPasswordError when the password does not open it.
     VaultFile(const std::string &path, const std::string &password, Access access = Access::Read);
     ~VaultFile();
 

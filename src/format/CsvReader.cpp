@@ -88,8 +88,12 @@ std::string CsvReader::quoted(const CsvRow &row)
         }
         field += c;
     }
-    if (!atEnd() && peek() != ',' && lineEndLength() == 0)
+    if (!atEnd() && peek() != ',' && lineEndLength() == 0) {
+        // The reader goes on at the next line, so that one stray quote does not hide the rows after it.
+        while (!atEnd() && lineEndLength() == 0)
+            skip(1);
         throw CsvError("text follows the closing double quote of the quoted field", row.line, index);
+    }
     return field;
 }
 

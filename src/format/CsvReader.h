@@ -42,7 +42,8 @@ public:
     explicit CsvReader(std::string_view text);
 
     // The next row; nothing after the last. Throws CsvError for a quoted field that the text ends
-    // inside, or one followed by anything but a comma or a line break.
+    // inside, or one followed by anything but a comma or a line break; the next call reads on from
+    // the line after the fault.
     std::optional<CsvRow> next();
     // Every row at once.
     static std::vector<CsvRow> parse(std::string_view text);

@@ -1258,7 +1258,7 @@ private slots:
         QFETCH(int, records);
         createVault(vaultBytes(1, "pw"));
         QFile csv(m_dir.filePath("rows.csv"));
-        QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write("name\r\nkept\r\n") > 0);
+        QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write("name,password\r\nkept\r\n") > 0);
         csv.close();
         arguments.insert(1, m_file);
         arguments.replaceInStrings("rows.csv", csv.fileName());

@@ -99,28 +99,37 @@ private slots:
     }
 
     // Each export lands after the record already in the file, texts from UTF-8 to the file's
-    // Windows-1252 and back, line breaks in notes as CR LF, the title beside a link in the notes.
+    // Windows-1252 and back, line breaks in notes as CR LF, the title beside a link in the notes and
+    // after it every value of a column with no field of its own, down to a row of nothing else.
     void importsEachExport_data()
     {
         QTest::addColumn<QString>("csv");
         QTest::addColumn<QList<QStringList>>("records");
         QTest::addColumn<QString>("summary");
+        const QString dates = "Last Modified: 2024-03-01T10:00:00Z\r\nCreated: 2024-01-01T10:00:00Z";
         QTest::newRow("KeePassXC") << "keepassxc.csv"
                                    << QList<QStringList> {
                                           { "https://bank.example", "jdoe", "s3cr\u20act",
-                                              "Bank, savings\r\nBranch: Caf\u00e9 \"Central\"\r\nOpens at 9" },
-                                          { "Mail", "me@example.org", "", "" },
-                                          { "https://wiki.example", "wiki", "pw", "" },
+                                              "Bank, savings\r\nGroup: Root\r\nIcon: 0\r\n" + dates
+                                                  + "\r\nBranch: Caf\u00e9 \"Central\"\r\nOpens at 9" },
+                                          { "Mail", "me@example.org", "", "Group: Root/Mail\r\nIcon: 1\r\n" + dates },
+                                          { "", "", "", "Group: Root\r\nTOTP: otpauth://totp/x?secret=JBSWY3DP\r\nIcon: 0" },
+                                          { "https://wiki.example", "wiki", "pw", "Group: Root\r\nIcon: 0" },
                                       }
-                                   << "Imported 3 records into %1. Skipped 1 row with no name, login, password or "
-                                      "notes (line 5).";
+                                   << "Imported 4 records into %1.";
         QTest::newRow("Bitwarden") << "bitwarden.csv"
                                    << QList<QStringList> {
                                           { "https://shop.example/login", "client@example.fr",
                                               "P\u00e4ssw\u00f6rd",
-                                              "Boutique\r\nSize: 42, colour \"blue\"\r\nPaid in \u20ac" },
-                                          { "Wi-Fi at home", "", "", "Network: Caf\u00e9\r\nKey: \"x,y\"" },
-                                          { "Forum", "forum_user", "", "" },
+                                              "Boutique\r\nfolder: Shopping\r\nfavorite: 1\r\ntype: login\r\n"
+                                              "reprompt: 0\r\nlogin_totp: "
+                                              "otpauth://totp/Boutique:client?secret=JBSWY3DPEHPK3PXP\r\n"
+                                              "Size: 42, colour \"blue\"\r\nPaid in \u20ac" },
+                                          { "Wi-Fi at home", "", "",
+                                              "type: note\r\nreprompt: 0\r\nNetwork: Caf\u00e9\r\nKey: \"x,y\"" },
+                                          { "Forum", "forum_user", "f0rum",
+                                              "folder: Forums\r\ntype: login\r\nfields: PIN: 1234\r\n"
+                                              "Question: Caf\u00e9?\r\nreprompt: 0\r\nlogin_totp: JBSWY3DPEHPK3PXP" },
                                       }
                                    << "Imported 3 records into %1.";
         QTest::newRow("Chrome") << "chrome.csv"
@@ -131,19 +140,31 @@ private slots:
                                        { "http://localhost:8080/", "", "", "localhost" },
                                    }
                                 << "Imported 3 records into %1.";
-        QTest::newRow("Firefox") << "firefox.csv"
-                                 << QList<QStringList> {
-                                        { "https://accounts.example.net", "h\u00e9l\u00e8ne", "x,y\"z\u20ac", "" },
-                                        { "https://intranet.example.net", "admin", "", "" },
-                                        { "https://mail.example.net", "postmaster", "MailPass", "" },
-                                    }
-                                 << "Imported 3 records into %1.";
+        const QString times
+            = "\r\ntimeCreated: 1700000000000\r\ntimeLastUsed: 1700000000000\r\ntimePasswordChanged: 1700000000000";
+        QTest::newRow("Firefox")
+            << "firefox.csv"
+            << QList<QStringList> {
+                   { "https://accounts.example.net", "h\u00e9l\u00e8ne", "x,y\"z\u20ac",
+                       "formActionOrigin: https://accounts.example.net\r\nguid: {3c6b5a5e-0001}" + times },
+                   { "https://intranet.example.net", "admin", "",
+                       "httpRealm: Staff\r\nonly\r\nguid: {3c6b5a5e-0002}" + times },
+                   { "https://mail.example.net", "postmaster", "MailPass",
+                       "formActionOrigin: https://mail.example.net\r\nguid: {3c6b5a5e-0003}" + times },
+               }
+            << "Imported 3 records into %1.";
         QTest::newRow("our own export") << "cardrel.csv"
                                         << QList<QStringList> {
                                                { "Shop, online", "me", "say \"hi\"", "one\r\ntwo" },
                                                { "Caf\u00e9 \u20ac", "", "", "plain" },
                                            }
                                         << "Imported 2 records into %1.";
+        QTest::newRow("title, user and pass") << "title_user_pass.csv"
+                                              << QList<QStringList> {
+                                                     { "x", "y", "z", "" },
+                                                     { "Mail", "me@example.org", "p,w", "" },
+                                                 }
+                                              << "Imported 2 records into %1.";
     }
     void importsEachExport()
     {
@@ -160,34 +181,57 @@ private slots:
         QCOMPARE(listed(), numbered(QList<QStringList> { { "site 1", "user 1", "secret 1", "notes 1" } } + records, 1));
     }
 
-    void mapsTitleLinkAndNotes_data()
+    void mapsColumnsToFields_data()
     {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QStringList>("record");
         QTest::newRow("a link names the record, a different title heads the notes")
-            << QByteArray("title,url,notes\nBank,https://b.example,PIN\n")
+            << QByteArray("title,url,notes,pass\nBank,https://b.example,PIN,\n")
             << QStringList { "https://b.example", "", "", "Bank\r\nPIN" };
         QTest::newRow("a title equal to the link is not repeated")
-            << QByteArray("title,url,notes\nhttps://b.example,https://b.example,PIN\n")
+            << QByteArray("title,url,notes,pass\nhttps://b.example,https://b.example,PIN,\n")
             << QStringList { "https://b.example", "", "", "PIN" };
-        QTest::newRow("without notes the title is the notes")
-            << QByteArray("title,url\nBank,https://b.example\n") << QStringList { "https://b.example", "", "", "Bank" };
+        QTest::newRow("without notes the title is the notes") << QByteArray("title,url,pass\nBank,https://b.example\n")
+                                                              << QStringList { "https://b.example", "", "", "Bank" };
         QTest::newRow("without a link the title names the record")
-            << QByteArray("title,url,notes\nBank,,PIN\n") << QStringList { "Bank", "", "", "PIN" };
+            << QByteArray("title,url,notes,pass\nBank,,PIN\n") << QStringList { "Bank", "", "", "PIN" };
         QTest::newRow("a link without a title")
-            << QByteArray("title,url\n,https://b.example\n") << QStringList { "https://b.example", "", "", "" };
-        QTest::newRow("line breaks of notes and title become CR LF")
-            << QByteArray("name,url,note\n\"two\nlines\",https://b.example,\"a\nb\rc\r\nd\"\n")
-            << QStringList { "https://b.example", "", "", "two\r\nlines\r\na\r\nb\r\nc\r\nd" };
+            << QByteArray("title,url,pass\n,https://b.example\n") << QStringList { "https://b.example", "", "", "" };
+        QTest::newRow("line breaks of notes, title and other columns become CR LF")
+            << QByteArray("name,url,note,pass,fields\n\"two\nlines\",https://b.example,\"a\nb\rc\r\nd\",,\"PIN: 1\r"
+                          "Colour: red\"\n")
+            << QStringList { "https://b.example", "", "",
+                   "two\r\nlines\r\nfields: PIN: 1\r\nColour: red\r\na\r\nb\r\nc\r\nd" };
         QTest::newRow("header names in any case, spaces around them")
             << QByteArray(" LOGIN_URI ,Login_Username,LOGIN_PASSWORD\nhttps://b.example,me,pw\n")
             << QStringList { "https://b.example", "me", "pw", "" };
+        QTest::newRow("account, e-mail, web site, comments")
+            << QByteArray("Account,E-Mail,Pass,Web Site,Comments\nBank,me@b.example,pw,https://b.example,PIN\n")
+            << QStringList { "https://b.example", "me@b.example", "pw", "Bank\r\nPIN" };
+        QTest::newRow("user, uri, extra")
+            << QByteArray("USER,password,Uri,extra,NAME\nme,pw,https://b.example,PIN,Bank\n")
+            << QStringList { "https://b.example", "me", "pw", "Bank\r\nPIN" };
+        QTest::newRow("email, website, note")
+            << QByteArray("email,website,note,login_password\nme@b.example,https://b.example,PIN,pw\n")
+            << QStringList { "https://b.example", "me@b.example", "pw", "PIN" };
+        QTest::newRow("other columns in their order and spelling, after the title, before the notes")
+            << QByteArray("Group,title,url,notes,pass,TOTP\nRoot,Bank,https://b.example,PIN,pw,JBSWY3DP\n")
+            << QStringList { "https://b.example", "", "pw", "Bank\r\nGroup: Root\r\nTOTP: JBSWY3DP\r\nPIN" };
+        QTest::newRow("an empty value adds no line")
+            << QByteArray("Folder,name,password,Last Modified\n,Bank,pw,2024-03-01\n")
+            << QStringList { "Bank", "", "pw", "Last Modified: 2024-03-01" };
+        QTest::newRow("a second column of a kind is carried into the notes") << QByteArray(
+            "username,email,password\nme,me@b.example,pw\n") << QStringList { "", "me", "pw", "email: me@b.example" };
+        QTest::newRow("a column with no name is called by its number")
+            << QByteArray("name,password, \nBank,pw,extra\n") << QStringList { "Bank", "", "pw", "Column 3: extra" };
+        QTest::newRow("a row with only another column's value")
+            << QByteArray("name,password,totp\n,,JBSWY3DP\n") << QStringList { "", "", "", "totp: JBSWY3DP" };
         QTest::newRow("a short row leaves the missing columns empty")
             << QByteArray("name,login,password,notes\nBank,me\n") << QStringList { "Bank", "me", "", "" };
         QTest::newRow("spaces in texts are kept")
             << QByteArray("name,login,password\n Bank , me ,  \n") << QStringList { " Bank ", " me ", "  ", "" };
     }
-    void mapsTitleLinkAndNotes()
+    void mapsColumnsToFields()
     {
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, record);
@@ -219,13 +263,26 @@ private slots:
         const QByteArray before = vaultBytes(2, "pw");
         QVERIFY(writeBytes(m_file, before));
         const cardrel::WriterLock running(m_file.toStdString());
-        const Result preview = run({ "import", m_file, importFixture("chrome.csv"), "--dry-run" });
+        const Result preview = run({ "import", m_file, importFixture("bitwarden.csv"), "--dry-run" });
         QCOMPARE(preview.exitCode, 0);
         QCOMPARE(QString::fromStdString(preview.out),
-            QStringLiteral("Index  Name                         Login\n"
-                           "    3  https://example.com/         alice\n"
-                           "    4  https://shop.example/signin  ren\u00e9\n"
-                           "    5  http://localhost:8080/       \n"
+            QStringLiteral("Column          Goes to\n"
+                           "folder          notes, as \"folder: \u2026\"\n"
+                           "favorite        notes, as \"favorite: \u2026\"\n"
+                           "type            notes, as \"type: \u2026\"\n"
+                           "name            name where the row has no url, else the first line of the notes\n"
+                           "notes           notes\n"
+                           "fields          notes, as \"fields: \u2026\"\n"
+                           "reprompt        notes, as \"reprompt: \u2026\"\n"
+                           "login_uri       name\n"
+                           "login_username  login\n"
+                           "login_password  password\n"
+                           "login_totp      notes, as \"login_totp: \u2026\"\n"
+                           "\n"
+                           "Index  Name                        Login\n"
+                           "    3  https://shop.example/login  client@example.fr\n"
+                           "    4  Wi-Fi at home               \n"
+                           "    5  Forum                       forum_user\n"
                            "Would import 3 records into %1. Nothing was written.\n")
                 .arg(m_file));
         QCOMPARE(readBytes(m_file), before);
@@ -261,7 +318,7 @@ private slots:
         QFETCH(QString, message);
         const QByteArray before = vaultBytes(inFile, "pw");
         QVERIFY(writeBytes(m_file, before));
-        QByteArray csv = "name\n";
+        QByteArray csv = "name,password\n";
         for (int i = 1; i <= rows; ++i)
             csv += "imported " + QByteArray::number(i) + '\n';
         writeCsv(csv + after);
@@ -288,7 +345,7 @@ private slots:
         QFETCH(bool, huge);
         QVERIFY(writeBytes(m_file, vaultBytes(0, "pw")));
         const auto euros = [](int count) { return '"' + QByteArray("\xE2\x82\xAC").repeated(count) + '"'; };
-        const QByteArray row = euros(700) + ',' + euros(150) + ',' + euros(100) + ',' + euros(1000) + ",group\r\n";
+        const QByteArray row = euros(700) + ',' + euros(150) + ',' + euros(100) + ',' + euros(1000) + ",\"\"\r\n";
         writeCsv("name,login,password,notes,group\r\n" + row.repeated(300));
         if (huge) {
             QFile csv(m_csv);
@@ -310,20 +367,29 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("refusal");
         const QByteArray euros150 = QString(150, u'\u20ac').toUtf8();
-        QTest::newRow("login of 150 euro signs") << "login\n" + euros150 + '\n' << "";
+        QTest::newRow("login of 150 euro signs") << "login,password\n" + euros150 + '\n' << "";
         QTest::newRow("login of 151 euro signs")
-            << "login\n" + euros150 + "\xE2\x82\xAC\n"
+            << "login,password\n" + euros150 + "\xE2\x82\xAC\n"
             << "The login field on line 2 of %1 (column \"login\") is 151 characters long; a data file keeps at "
                "most 150. Nothing was imported.";
-        QTest::newRow("notes of 1000 with a line break") << "name,notes\nx,\"" + QByteArray(997, 'a') + "\nb\"\n"
-                                                         << "";
+        QTest::newRow("notes of 1000 with a line break")
+            << "name,notes,password\nx,\"" + QByteArray(997, 'a') + "\nb\"\n"
+            << "";
         QTest::newRow("notes of 1001 with a line break")
-            << "name,notes\nx,\"" + QByteArray(998, 'a') + "\nb\"\n"
+            << "name,notes,password\nx,\"" + QByteArray(998, 'a') + "\nb\"\n"
             << "The notes field on line 2 of %1 (column \"notes\") is 1001 characters long";
-        QTest::newRow("title and notes of 1000") << "title,url,notes\nT,https://x," + QByteArray(997, 'a') + '\n' << "";
-        QTest::newRow("title and notes of 1001") << "title,url,notes\nT,https://x," + QByteArray(998, 'a')
+        QTest::newRow("title and notes of 1000") << "title,url,notes,password\nT,https://x," + QByteArray(997, 'a')
+                + '\n' << "";
+        QTest::newRow("title and notes of 1001") << "title,url,notes,password\nT,https://x," + QByteArray(998, 'a')
                 + '\n' << "The notes field on line 2 of %1 (columns \"title\" and \"notes\") is 1001 characters long";
-        QTest::newRow("name of 701") << "url\n" + QByteArray(701, 'u') + '\n'
+        QTest::newRow("notes and a line of another column, 1000")
+            << "name,password,notes,group\nx,," + QByteArray(987, 'a') + ",Root\n"
+            << "";
+        QTest::newRow("notes and a line of another column, 1001")
+            << "name,password,notes,group\nx,," + QByteArray(988, 'a') + ",Root\n"
+            << "The notes field on line 2 of %1 (columns \"group\" and \"notes\") is 1001 characters long; a data "
+               "file keeps at most 1000. Nothing was imported.";
+        QTest::newRow("name of 701") << "url,password\n" + QByteArray(701, 'u') + '\n'
                                      << "The name field on line 2 of %1 (column \"url\") is 701 characters long";
         QTest::newRow("password of 101") << "Password\n" + QByteArray(101, 'p')
                 + '\n' << "The password field on line 2 of %1 (column \"Password\") is 101 characters long";
@@ -353,27 +419,42 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("message");
         QTest::newRow("character outside Windows-1252")
-            << QByteArray("name,notes\nok,fine\nbad,\"tick \xE2\x9C\x93\"\n")
+            << QByteArray("name,notes,password\nok,fine\nbad,\"tick \xE2\x9C\x93\"\n")
             << "The notes field on line 3 of %1 (column \"notes\") holds characters that a Cardrel data file "
                "cannot keep: \"\u2713\" (U+2713). Nothing was imported.";
+        QTest::newRow("a second password column's characters are not shown")
+            << QByteArray("name,password,Pass\nx,pw,\"p\xE2\x9C\x93\"\n")
+            << "The notes field on line 2 of %1 (column \"Pass\") holds characters that a Cardrel data file cannot "
+               "keep (Western European letters, digits and signs only: Windows-1252). Nothing was imported.";
         QTest::newRow("unterminated quote")
-            << QByteArray("name,notes\nok,fine\nbad,\"open\nto the end\n")
+            << QByteArray("name,notes,password\nok,fine\nbad,\"open\nto the end\n")
             << "Line 3 of %1, column \"notes\": the quoted field is never closed: the file ends inside it. Nothing "
                "was imported.";
         QTest::newRow("line counted past line breaks inside quotes")
-            << QByteArray("name,notes\nok,\"one\ntwo\nthree\"\nbad,\"x\"y\n")
+            << QByteArray("name,notes,password\nok,\"one\ntwo\nthree\"\nbad,\"x\"y\n")
             << "Line 5 of %1, column \"notes\": text follows the closing double quote";
         QTest::newRow("more fields than the header")
-            << QByteArray("name,login\nok,me\nbad,me,extra\n")
+            << QByteArray("name,password\nok,me\nbad,me,extra\n")
             << "Line 3 of %1, field 3: the row has 3 fields, but the header names only 2 columns. Nothing was "
                "imported.";
-        QTest::newRow("no known column") << QByteArray("Site,User,Secret\nexample.com,me,pw\n")
-                                         << "Line 1 of %1, the header, names no column that can be imported";
+        const QString known = "Known columns, in any case: url: url, uri, website, web site or login_uri; name: name, "
+                              "title or account; login: user, username, login, login_username, email or e-mail; "
+                              "password: pass, password or login_password; notes: notes, note, comments or extra; "
+                              "any other column goes into the notes. Nothing was imported.";
+        QTest::newRow("no password column")
+            << QByteArray("Site,User,Title,Secret\nexample.com,me,Example,pw\n")
+            << "Line 1 of %1, the header, names no password column. Understood: \"User\" as the login and \"Title\" "
+               "as the name. "
+                + known;
+        QTest::newRow("no known column") << QByteArray("Site,Secret\nexample.com,pw\n")
+                                         << "Line 1 of %1, the header, names no password column. Understood: no "
+                                            "column. "
+                + known;
         QTest::newRow("unterminated quote in the header")
             << QByteArray("name,\"login\n") << "Line 1 of %1, field 2: the quoted field is never closed";
-        QTest::newRow("not UTF-8") << QByteArray("name\ncaf\xE9\n")
+        QTest::newRow("not UTF-8") << QByteArray("name,password\ncaf\xE9\n")
                                    << "The name field on line 2 of %1 (column \"name\") is no UTF-8 text";
-        QTest::newRow("NUL character") << QByteArray("name,notes\nx,\"a\0b\"\n", 19)
+        QTest::newRow("NUL character") << QByteArray("name,notes,password\nx,\"a\0b\"\n", 28)
                                        << "The notes field on line 2 of %1 (column \"notes\") holds a NUL character";
         QTest::newRow("empty file") << QByteArray() << "%1 holds no header row naming its columns.";
         QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF\r\n") << "%1 holds no header row";
@@ -388,6 +469,42 @@ private slots:
         const Result result = import(m_csv, "");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(QString::fromStdString(result.err).contains(message.arg(m_csv)), result.err.c_str());
+        QCOMPARE(result.out, std::string());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // Every row at fault is told in one run, each column at fault on its own line, also past a row
+    // that is no CSV; a preview refuses the same, and nothing is written.
+    void reportsEveryBadRowAtOnce_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("import") << false;
+        QTest::newRow("--dry-run") << true;
+    }
+    void reportsEveryBadRowAtOnce()
+    {
+        QFETCH(bool, dryRun);
+        const QByteArray before = vaultBytes(1, "pw");
+        QVERIFY(writeBytes(m_file, before));
+        const QString csv = importFixture("bad_rows.csv");
+        const Result result
+            = run(QStringList { "import", m_file, csv } + (dryRun ? QStringList { "--dry-run" } : QStringList()), "");
+        QCOMPARE(result.exitCode, 1);
+        const QString cannotKeep = "holds characters that a Cardrel data file cannot keep";
+        QCOMPARE(QString::fromStdString(result.err),
+            QStringLiteral(
+                "cardrel-tool: 6 rows of %1 cannot be imported:\n"
+                "The name field on line 3 of %1 (column \"title\") %2: \"\u2713\" (U+2713).\n"
+                "The notes field on line 3 of %1 (column \"notes\") %2: \"\u2713\" (U+2713).\n"
+                "The password field on line 4 of %1 (column \"pass\") is 101 characters long; a data file keeps at "
+                "most 100.\n"
+                "Line 5 of %1, field 6: the row has 6 fields, but the header names only 5 columns.\n"
+                "Line 6 of %1, column \"pass\": text follows the closing double quote of the quoted field.\n"
+                "The notes field on line 7 of %1 (column \"group\") %2: \"\u65e5\" (U+65E5), \"\u672c\" (U+672C).\n"
+                "The password field on line 8 of %1 (column \"pass\") %2 (Western European letters, digits and "
+                "signs only: Windows-1252).\n"
+                "Nothing was imported.\n")
+                .arg(csv, cannotKeep));
         QCOMPARE(result.out, std::string());
         QCOMPARE(readBytes(m_file), before);
     }
@@ -408,7 +525,7 @@ private slots:
     {
         const QByteArray before = vaultBytes(1, "pw");
         QVERIFY(writeBytes(m_file, before));
-        writeCsv("name,login\r\n,\r\n");
+        writeCsv("name,login,password\r\n,\r\n");
         const Result result = import(m_csv);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out,

@@ -1,6 +1,7 @@
 #include "cli/ToolTestSupport.h"
 #include "support/ProcessRun.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,6 +304,40 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), exitCode);
         QCOMPARE(readBytes(m_file), exitCode == 0 ? ordinary : sealed);
+    }
+
+    // A sealed conflict copy under another password: the file's password is tried on it first, then
+    // the copy's own is asked for by name, unseen.
+    void mergeAsksForTheCopysOwnPassword()
+    {
+        // Elsewhere: later tests expect nothing in the folder but the data file.
+        const QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath("Cardrel (conflict copy).dat");
+        QVERIFY(writeBytes(m_file, vaultBytes({ { "bank", "me", "pin", "" } }, "pw")));
+        QVERIFY(writeBytes(copy,
+            sealedBytes(
+                vaultBytes({ { "bank", "me", "new pin", "" }, { "shop", "you", "shh", "" } }, "other"), "other")));
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isValid());
+        QProcess process;
+        startOnTerminal(process, terminal, { "merge", m_file, copy });
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
+        QVERIFY(terminal.type("pw\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password of " + copy.toUtf8() + ": "), 30000);
+        QVERIFY(!terminal.echoes());
+        QVERIFY(terminal.type("other\n"));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!terminal.screen().contains("other"));
+        const std::string heading
+            = "Merged from Cardrel (conflict copy).dat on " + QDate::currentDate().toString(Qt::ISODate).toStdString();
+        QVERIFY(process.readAllStandardOutput().toStdString().ends_with(
+            ". Record 2 shares name and login with a record already there; its notes begin with \"" + heading
+            + "\".\n"));
+        const std::vector<cardrel::RecordFields> merged { { "bank", "me", "pin", "" },
+            { "bank", "me", "new pin", heading }, { "shop", "you", "shh", "" } };
+        QVERIFY(fileRecords(m_file, "pw") == merged);
     }
 
     void terminalEchoComesBackWhenBrokenOff()
