@@ -86,16 +86,25 @@ int recordIndex(const QString &text)
     throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
-// Whether the option is given, also where the command has no option of that name.
-bool isSet(const QCommandLineParser &parser, const QString &option)
+// Whether the command has an option of that name, by any of its names ("s" or "show-password").
+bool declares(const ToolCommand &command, const QString &option)
 {
-    return parser.optionNames().contains(option) && parser.isSet(option);
+    return std::any_of(command.options.begin(), command.options.end(),
+        [&](const QCommandLineOption &known) { return known.names().contains(option); });
+}
+
+// Whether the option is given, also where the command has no option of that name. (The parser's
+// optionNames() holds only the names typed, so "-s" would not count as "show-password".)
+bool isSet(const QCommandLineParser &parser, const ToolCommand &command, const QString &option)
+{
+    return declares(command, option) && parser.isSet(option);
 }
 
 // The option's whole number from lowest to highest, or fallback when it is not given.
-int numberOption(const QCommandLineParser &parser, const QString &option, int fallback, int lowest, int highest)
+int numberOption(const QCommandLineParser &parser, const ToolCommand &command, const QString &option, int fallback,
+    int lowest, int highest)
 {
-    if (!isSet(parser, option))
+    if (!isSet(parser, command, option))
         return fallback;
     bool ok = false;
     const int number = parser.value(option).toInt(&ok);
@@ -146,10 +155,11 @@ std::string fileOf(const QCommandLineParser &parser, const std::map<QString, QSt
     return RawArgument::encode(parser.value("file"));
 }
 
-GeneratorOptions generatorOptions(const QCommandLineParser &parser)
+GeneratorOptions generatorOptions(const QCommandLineParser &parser, const ToolCommand &command)
 {
     GeneratorOptions options;
-    options.length = numberOption(parser, "length", options.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
+    options.length
+        = numberOption(parser, command, "length", options.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
     options.lower = parser.isSet("lower");
     options.upper = parser.isSet("upper");
     options.numeric = parser.isSet("numeric");
@@ -223,21 +233,21 @@ Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &com
     if (command.takesFile)
         invocation.file = fileOf(parser, arguments);
     readArguments(arguments, invocation);
-    invocation.json = isSet(parser, "json");
-    invocation.force = isSet(parser, "force");
-    invocation.resetVerifier = isSet(parser, "reset-verifier");
-    invocation.sealed = isSet(parser, "sealed");
-    invocation.yes = isSet(parser, "yes");
-    invocation.showPassword = isSet(parser, "show-password");
-    invocation.nameOnly = isSet(parser, "name-only");
-    invocation.whole = isSet(parser, "whole");
-    invocation.caseSensitive = isSet(parser, "case-sensitive");
-    invocation.dryRun = isSet(parser, "dry-run");
+    invocation.json = isSet(parser, command, "json");
+    invocation.force = isSet(parser, command, "force");
+    invocation.resetVerifier = isSet(parser, command, "reset-verifier");
+    invocation.sealed = isSet(parser, command, "sealed");
+    invocation.yes = isSet(parser, command, "yes");
+    invocation.showPassword = isSet(parser, command, "show-password");
+    invocation.nameOnly = isSet(parser, command, "name-only");
+    invocation.whole = isSet(parser, command, "whole");
+    invocation.caseSensitive = isSet(parser, command, "case-sensitive");
+    invocation.dryRun = isSet(parser, command, "dry-run");
     if (command.command == Command::Add || command.command == Command::Edit)
         readRecordTexts(parser, invocation);
-    if (parser.optionNames().contains("length"))
-        invocation.generator = generatorOptions(parser);
-    invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
+    if (declares(command, "length"))
+        invocation.generator = generatorOptions(parser, command);
+    invocation.timeout = numberOption(parser, command, "timeout", invocation.timeout, 1, MaxClipSeconds);
     return invocation;
 }
 

@@ -21,8 +21,9 @@ Tool::Tool(Console &console, SealCostChoice sealCost)
 int Tool::run(const QStringList &arguments)
 {
     try {
+        m_exitStatus = 0;
         execute(CommandLine::parse(arguments));
-        return 0;
+        return m_exitStatus;
     } catch (const ToolError &error) {
         m_console.err() << "cardrel-tool: " << error.what() << '\n';
         if (error.exitCode() == ToolError::Usage)
