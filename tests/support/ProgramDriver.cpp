@@ -1,5 +1,7 @@
 #include "support/ProgramDriver.h"
 
+#include "support/FirstRow.h"
+#include "support/FormGeometry.h"
 #include "support/ProcessRun.h"
 #include "support/TestFiles.h"
 
@@ -201,6 +203,24 @@ std::optional<QString> ProgramDriver::waitForAnotherWindow(
     return found && *found != previous ? found : std::nullopt;
 }
 
+std::optional<QString> ProgramDriver::waitForAnotherWindowOf(
+    const QProcess &program, const QString &known, int timeoutMs)
+{
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            const std::optional<QString> windows
+                = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
+            for (const QString &window : windows.value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
+                if (window != known)
+                    found = window;
+            }
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
 int ProgramDriver::shownWindowsOf(const QProcess &program) const
 {
     const std::optional<QString> windows
@@ -285,6 +305,40 @@ void ProgramDriver::clickAt(QPoint point, int clicks, int button)
             failure("the pointer did not move"));
     QVERIFY2(xdotool({ "click", "--repeat", QString::number(clicks), "--delay", "80", QString::number(button) }),
         failure("the click did not happen"));
+}
+
+std::optional<QRect> ProgramDriver::widgetRect(const QString &window, const QString &form, const QString &name) const
+{
+    const std::optional<FormGeometry> geometry = FormGeometry::read(form);
+    const std::optional<QRect> inWindow = geometry ? geometry->rectInWindow(name) : std::nullopt;
+    const std::optional<QRect> placed = geometryOf(window);
+    if (!inWindow)
+        QTest::qFail(qPrintable(QStringLiteral("%1 has no place in %2").arg(name, form)), __FILE__, __LINE__);
+    else if (!placed)
+        QTest::qFail(failure("the window has no place"), __FILE__, __LINE__);
+    if (!inWindow || !placed)
+        return std::nullopt;
+    return inWindow->translated(placed->topLeft());
+}
+
+void ProgramDriver::clickWidget(const QString &window, const QString &form, const QString &name, int clicks, int button)
+{
+    const std::optional<QRect> rect = widgetRect(window, form, name);
+    if (rect)
+        clickAt(rect->center(), clicks, button);
+}
+
+void ProgramDriver::clickInMainWindow(const QString &name)
+{
+    const std::optional<QString> main = waitForWindow(QStringLiteral("^Orvantic Cardrel$"));
+    QVERIFY2(main, failure("the main window is not shown"));
+    clickWidget(*main, MainForm, name);
+}
+
+std::optional<QPoint> ProgramDriver::firstRowOf(const QString &window, const QString &form, const QString &list) const
+{
+    const std::optional<QRect> rect = widgetRect(window, form, list);
+    return rect ? std::optional(rect->topLeft() + firstRowCentre(rect->size())) : std::nullopt;
 }
 
 void ProgramDriver::type(const QString &text)
