@@ -209,9 +209,7 @@ std::optional<QString> ProgramDriver::waitForAnotherWindowOf(
     std::optional<QString> found;
     waitUntil(
         [&] {
-            const std::optional<QString> windows
-                = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
-            for (const QString &window : windows.value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
+            for (const QString &window : shownWindowIdsOf(program)) {
                 if (window != known)
                     found = window;
             }
@@ -223,9 +221,14 @@ std::optional<QString> ProgramDriver::waitForAnotherWindowOf(
 
 int ProgramDriver::shownWindowsOf(const QProcess &program) const
 {
+    return int(shownWindowIdsOf(program).size());
+}
+
+QStringList ProgramDriver::shownWindowIdsOf(const QProcess &program) const
+{
     const std::optional<QString> windows
         = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
-    return windows ? int(windows->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
+    return windows.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 bool ProgramDriver::windowShown(const QString &namePattern) const

@@ -96,6 +96,7 @@ public:
 private:
     bool xdotool(const QStringList &arguments) const { return m_display.xdotool(arguments).has_value(); }
     QList<QRect> shownGeometries(const QStringList &criteria) const;
+    QStringList shownWindowIdsOf(const QProcess &program) const;
 
     QTemporaryDir m_folder;
     VirtualDisplay m_display;
