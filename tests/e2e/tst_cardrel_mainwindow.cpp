@@ -52,8 +52,9 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
     const std::optional<QString> main = m_driver.logIn(program, Password);
     QVERIFY2(main, m_driver.failure("the main window did not appear"));
 
-    // Alt+A adds a blank record and shows it.
-    m_driver.key("alt+a");
+    // "&Add a New Record" adds a blank record and shows it. Clicked rather than reached by Alt+A, which
+    // Qt answers a moment later, after the click and the typing that follow here.
+    m_driver.clickInMainWindow("addButton");
     m_driver.clickInMainWindow("nameBox");
     m_driver.type("new.example.com");
     m_driver.key("Tab");

@@ -73,7 +73,7 @@ void TestCardrelSealing::sealedThroughTheOptionsDialogThenUnsealedByTheTool()
     QProcess again;
     m_driver.start(again, m_driver.environment());
     QVERIFY2(m_driver.logIn(again, Password), m_driver.failure("the sealed file did not open"));
-    m_driver.key("alt+a");
+    m_driver.clickInMainWindow("addButton");
     m_driver.clickInMainWindow("nameBox");
     m_driver.type("added while sealed");
     m_driver.key("alt+x");

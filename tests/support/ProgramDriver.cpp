@@ -365,13 +365,14 @@ void ProgramDriver::focus(const QString &window)
         failure("the window did not take the focus"));
 }
 
+// A busy window manager may pass over a request, and xdotool's own wait for it would then use up
+// the time: the request is made again until the window is the active one.
 void ProgramDriver::activate(const QString &window)
 {
-    QVERIFY2(waitUntil(
-                 [&] {
-                     return xdotool({ "windowactivate", "--sync", window });
-                 },
-                 ActionTimeoutMs),
+    QVERIFY2(waitUntil([&] {
+        xdotool({ "windowactivate", window });
+        return m_display.xdotool({ "getactivewindow" }) == window;
+    }),
         failure("the window manager did not bring the window to the front"));
 }
 
