@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandHelp.h"
 #include "cli/RawArgument.h"
+#include "cli/ToolCommand.h"
 #include "cli/ToolError.h"
 
 #include "core/RecordTable.h"
@@ -9,7 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
+#include <map>
 
 namespace cardrel::cli {
 
@@ -17,80 +19,60 @@ namespace {
 
 using Command = Invocation::Command;
 
-struct Verb {
-    const char *name;
-    Command command;
-    const char *arguments;
-    QStringList options;
-};
-
-const QStringList TextOptions = { "name", "login", "password", "notes" };
-const QStringList AllOptions = QStringList {
-    "json", "force", "reset-verifier", "whole", "case-sensitive", "length", "timeout", "dry-run", "sealed", "yes"
-} + TextOptions;
-
-const std::array<Verb, 15> Verbs = { {
-    { "create", Command::Create, "FILE", { "force", "sealed" } },
-    { "list", Command::List, "FILE", { "json" } },
-    { "show", Command::Show, "FILE INDEX", {} },
-    { "add", Command::Add, "FILE", TextOptions },
-    { "passwd", Command::Passwd, "FILE", { "reset-verifier", "yes" } },
-    { "export", Command::Export, "FILE", {} },
-    { "edit", Command::Edit, "FILE INDEX", TextOptions },
-    { "rm", Command::Remove, "FILE INDEX", {} },
-    { "search", Command::Search, "FILE TEXT", { "whole", "case-sensitive", "json" } },
-    { "generate", Command::Generate, "", { "length" } },
-    { "clip", Command::Clip, "FILE INDEX", { "timeout" } },
-    { "import", Command::Import, "FILE CSV", { "dry-run" } },
-    { "seal", Command::Seal, "FILE", {} },
-    { "unseal", Command::Unseal, "FILE", { "yes" } },
-    { "info", Command::Info, "FILE", { "json" } },
-} };
-
 ToolError usageError(const QString &message)
 {
     return ToolError(message.toStdString(), ToolError::Usage);
 }
 
-const Verb &verbNamed(const QString &name)
+const ToolCommand &commandNamed(const QString &name)
 {
-    const auto found = std::find_if(Verbs.begin(), Verbs.end(), [&](const Verb &verb) { return name == verb.name; });
-    if (found == Verbs.end())
+    const ToolCommand *command = ToolCommand::named(name);
+    if (!command)
         throw usageError(QStringLiteral("Unknown command \"%1\".").arg(name));
-    return *found;
+    return *command;
 }
 
-void addOptions(QCommandLineParser &parser)
+QString dashed(const QString &option)
 {
-    parser.addHelpOption();
-    parser.addOption({ "json", "List as a JSON array." });
-    parser.addOption({ "force", "Replace an existing file." });
-    parser.addOption({ "reset-verifier", "Make the stored check of the whole password match this password." });
-    parser.addOption({ "yes", "passwd: take the access password as right; unseal: unseal without asking." });
-    for (const QString &option : TextOptions)
-        parser.addOption({ option, "The record's " + option + '.', "TEXT" });
-    parser.addOption({ "whole", "Match whole names and logins only." });
-    parser.addOption({ "case-sensitive", "Tell a to z from A to Z." });
-    parser.addOption({ "length", "The number of characters.", "N" });
-    parser.addOption({ "timeout", "Seconds before the clipboard is cleared.", "SECONDS" });
-    parser.addOption({ "dry-run", "Only show what would be imported." });
-    parser.addOption({ "sealed", "Seal the new file with strong encryption." });
+    return (option.size() == 1 ? "-" : "--") + option;
 }
-
-void checkOptions(const QCommandLineParser &parser, const Verb &verb)
-{
-    for (const QString &option : AllOptions) {
-        if (parser.isSet(option) && !verb.options.contains(option))
-            throw usageError(QStringLiteral("The option --%1 does not belong to \"%2\".").arg(option, verb.name));
-        if (parser.values(option).size() > 1)
-            throw usageError(QStringLiteral("The option --%1 is given more than once.").arg(option));
-    }
-}
-
-// An hour: a password left on the clipboard longer is better copied again.
-constexpr int MaxClipSeconds = 3600;
 
 const QString IndexRange = QStringLiteral("records are numbered from 1 to %1").arg(RecordTable::MaxUserRecords);
+
+bool isNegativeNumber(const QString &argument)
+{
+    static const QRegularExpression negative(QStringLiteral("^-[0-9]+$"));
+    return negative.match(argument).hasMatch();
+}
+
+// The parser's complaint, in the words of this tool where they say more.
+ToolError optionError(const QCommandLineParser &parser, const ToolCommand &command, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    const QStringList given = arguments.mid(0, arguments.indexOf("--"));
+    // "show FILE -1" reads as an option; say what a record number is, and how to pass one anyway.
+    if (!unknown.isEmpty() && std::any_of(given.begin(), given.end(), isNegativeNumber)) {
+        return usageError(parser.errorText()
+            + QStringLiteral(" (%1; an argument that begins with \"-\" and is no "
+                             "option goes after \"--\")")
+                  .arg(IndexRange));
+    }
+    if (!unknown.isEmpty() && ToolCommand::anyHasOption(unknown.first())) {
+        return usageError(
+            QStringLiteral("The option %1 does not belong to \"%2\".").arg(dashed(unknown.first()), command.name));
+    }
+    return usageError(parser.errorText());
+}
+
+void checkRepeats(const QCommandLineParser &parser, const ToolCommand &command)
+{
+    for (const QCommandLineOption &option : command.options) {
+        if (parser.values(option.names().last()).size() > 1) {
+            throw usageError(
+                QStringLiteral("The option %1 is given more than once.").arg(dashed(option.names().last())));
+        }
+    }
+}
 
 int recordIndex(const QString &text)
 {
@@ -104,10 +86,16 @@ int recordIndex(const QString &text)
     throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
+// Whether the option is given, also where the command has no option of that name.
+bool isSet(const QCommandLineParser &parser, const QString &option)
+{
+    return parser.optionNames().contains(option) && parser.isSet(option);
+}
+
 // The option's whole number from lowest to highest, or fallback when it is not given.
 int numberOption(const QCommandLineParser &parser, const QString &option, int fallback, int lowest, int highest)
 {
-    if (!parser.isSet(option))
+    if (!isSet(parser, option))
         return fallback;
     bool ok = false;
     const int number = parser.value(option).toInt(&ok);
@@ -130,147 +118,185 @@ std::string utf8Text(const QString &text, const QString &what)
     return text.toStdString();
 }
 
-Invocation::Given textsGiven(const QCommandLineParser &parser)
+// The arguments by their names, FILE among them where it is given; the command's usage when their
+// number is wrong.
+std::map<QString, QString> namedArguments(const QCommandLineParser &parser, const ToolCommand &command)
 {
-    return { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
+    QStringList names = command.arguments;
+    const QStringList positional = parser.positionalArguments();
+    if (command.takesFile && positional.size() == names.size() + 1)
+        names.prepend("FILE");
+    if (positional.size() != names.size())
+        throw usageError(QString::fromStdString(CommandHelp::usageLine(command)));
+    std::map<QString, QString> named;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        named[names[i]] = positional[i];
+    return named;
 }
 
-Invocation invocationOf(const QCommandLineParser &parser, const Verb &verb)
+std::string fileOf(const QCommandLineParser &parser, const std::map<QString, QString> &arguments)
 {
-    const QStringList positional = parser.positionalArguments();
-    const QStringList arguments = QString(verb.arguments).split(' ', Qt::SkipEmptyParts);
-    if (positional.size() != arguments.size() + 1)
-        throw usageError(QStringLiteral("Usage: cardrel-tool %1 %2").arg(verb.name, verb.arguments).trimmed());
-    Invocation invocation;
-    invocation.command = verb.command;
-    if (!arguments.isEmpty())
-        invocation.file = RawArgument::encode(positional[1]);
-    invocation.json = parser.isSet("json");
-    invocation.force = parser.isSet("force");
-    invocation.resetVerifier = parser.isSet("reset-verifier");
-    invocation.sealed = parser.isSet("sealed");
-    invocation.yes = parser.isSet("yes");
-    if (arguments.size() > 1 && arguments[1] == "INDEX")
-        invocation.index = recordIndex(positional[2]);
-    if (verb.command == Command::Add && parser.value("name").isEmpty())
-        throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
-    invocation.given = textsGiven(parser);
-    if (verb.command == Command::Edit) {
-        const Invocation::Given &given = invocation.given;
-        if (!given.name && !given.login && !given.password && !given.notes)
-            throw usageError(QStringLiteral("Nothing to change: give --name, --login, --password or --notes."));
-        if (given.name && parser.value("name").isEmpty())
-            throw usageError(QStringLiteral("A record needs a name: --name must not be empty."));
-    }
-    if (verb.command == Command::Search) {
-        if (positional[2].isEmpty())
-            throw usageError(QStringLiteral("search needs a TEXT to look for."));
-        invocation.text = utf8Text(positional[2], QStringLiteral("search TEXT"));
-    }
-    invocation.whole = parser.isSet("whole");
-    invocation.caseSensitive = parser.isSet("case-sensitive");
-    invocation.length
-        = numberOption(parser, "length", invocation.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
-    invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
-    if (verb.command == Command::Import)
-        invocation.csv = RawArgument::encode(positional[2]);
-    invocation.dryRun = parser.isSet("dry-run");
+    const auto given = arguments.find("FILE");
+    if (given != arguments.end() && parser.isSet("file"))
+        throw usageError(QStringLiteral("FILE is given twice: as an argument and with --file."));
+    if (given != arguments.end())
+        return RawArgument::encode(given->second);
+    if (parser.isSet("file") && parser.value("file").isEmpty())
+        throw usageError(QStringLiteral("--file needs the name of a data file."));
+    return RawArgument::encode(parser.value("file"));
+}
+
+GeneratorOptions generatorOptions(const QCommandLineParser &parser)
+{
+    GeneratorOptions options;
+    options.length = numberOption(parser, "length", options.length, 1, static_cast<int>(PasswordRecord::MaxPassword));
+    options.lower = parser.isSet("lower");
+    options.upper = parser.isSet("upper");
+    options.numeric = parser.isSet("numeric");
+    options.special = parser.isSet("special");
+    options.excludeSimilar = parser.isSet("exclude-similar");
+    return options;
+}
+
+bool anyGeneratorOption(const QCommandLineParser &parser)
+{
+    const QStringList names { "length", "lower", "upper", "numeric", "special", "exclude-similar" };
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) { return parser.isSet(name); });
+}
+
+Invocation::PasswordSource passwordSource(const QCommandLineParser &parser)
+{
+    using Source = Invocation::PasswordSource;
+    if (parser.isSet("password-prompt") && parser.isSet("generate"))
+        throw usageError(QStringLiteral("Give -p or -g for the record's password, not both."));
+    if (anyGeneratorOption(parser) && !parser.isSet("generate"))
+        throw usageError(QStringLiteral("The options of the password made go with -g."));
+    if (parser.isSet("password-prompt"))
+        return Source::Prompt;
+    return parser.isSet("generate") ? Source::Generate : Source::None;
+}
+
+void readRecordTexts(const QCommandLineParser &parser, Invocation &invocation)
+{
+    invocation.passwordSource = passwordSource(parser);
+    invocation.given = { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
+    invocation.given.password |= invocation.passwordSource != Invocation::PasswordSource::None;
     invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
     invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));
     invocation.password = utf8Text(parser.value("password"), QStringLiteral("--password text"));
     invocation.notes = utf8Text(parser.value("notes"), QStringLiteral("--notes text"));
+    if (invocation.command == Command::Add && invocation.name.empty())
+        throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
+    const Invocation::Given &given = invocation.given;
+    if (invocation.command == Command::Edit) {
+        if (!given.name && !given.login && !given.password && !given.notes)
+            throw usageError(QStringLiteral("Nothing to change: give --name, --login, -p, -g or --notes."));
+        if (given.name && invocation.name.empty())
+            throw usageError(QStringLiteral("A record needs a name: --name must not be empty."));
+    }
+}
+
+void readArguments(const std::map<QString, QString> &arguments, Invocation &invocation)
+{
+    for (const auto &[name, value] : arguments) {
+        if (name == "INDEX")
+            invocation.index = recordIndex(value);
+        if (name == "CSV")
+            invocation.csv = RawArgument::encode(value);
+        if (name == "OTHER")
+            invocation.other = RawArgument::encode(value);
+        if (name == "TEXT" && value.isEmpty())
+            throw usageError(QStringLiteral("search needs a TEXT to look for."));
+        if (name == "TEXT")
+            invocation.text = utf8Text(value, QStringLiteral("search TEXT"));
+    }
+}
+
+// An hour: a password left on the clipboard longer is better copied again.
+constexpr int MaxClipSeconds = 3600;
+
+Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &command)
+{
+    const std::map<QString, QString> arguments = namedArguments(parser, command);
+    Invocation invocation;
+    invocation.command = command.command;
+    if (command.takesFile)
+        invocation.file = fileOf(parser, arguments);
+    readArguments(arguments, invocation);
+    invocation.json = isSet(parser, "json");
+    invocation.force = isSet(parser, "force");
+    invocation.resetVerifier = isSet(parser, "reset-verifier");
+    invocation.sealed = isSet(parser, "sealed");
+    invocation.yes = isSet(parser, "yes");
+    invocation.showPassword = isSet(parser, "show-password");
+    invocation.nameOnly = isSet(parser, "name-only");
+    invocation.whole = isSet(parser, "whole");
+    invocation.caseSensitive = isSet(parser, "case-sensitive");
+    invocation.dryRun = isSet(parser, "dry-run");
+    if (command.command == Command::Add || command.command == Command::Edit)
+        readRecordTexts(parser, invocation);
+    if (parser.optionNames().contains("length"))
+        invocation.generator = generatorOptions(parser);
+    invocation.timeout = numberOption(parser, "timeout", invocation.timeout, 1, MaxClipSeconds);
     return invocation;
+}
+
+Invocation helpOf(const QString &command)
+{
+    Invocation invocation;
+    invocation.topic = command.toStdString();
+    return invocation;
+}
+
+Invocation commandInvocation(const QString &program, const ToolCommand &command, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.addOptions(command.options);
+    if (!parser.parse(QStringList { program } + arguments))
+        throw optionError(parser, command, arguments);
+    if (parser.isSet("help"))
+        return helpOf(command.name);
+    checkRepeats(parser, command);
+    return invocationOf(parser, command);
+}
+
+Invocation helpInvocation(const QStringList &arguments)
+{
+    if (arguments.size() > 1)
+        throw usageError(QStringLiteral("Usage: cardrel-tool help [COMMAND]"));
+    return arguments.isEmpty() ? helpOf({}) : helpOf(commandNamed(arguments.first()).name);
 }
 
 } // namespace
 
 Invocation CommandLine::parse(const QStringList &arguments)
 {
+    // Only the tool's own options come before the command; everything after it is the command's.
     QCommandLineParser parser;
-    addOptions(parser);
-    if (!parser.parse(arguments)) {
-        // "show FILE -1" reads as an option; say what a record number is, and how to pass one anyway.
-        throw usageError(parser.errorText()
-            + QStringLiteral(" (%1; an argument that begins with \"-\" and is no "
-                             "option goes after \"--\")")
-                  .arg(IndexRange));
-    }
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addOptions(ToolCommand::toolOptions());
+    if (!parser.parse(arguments))
+        throw usageError(parser.errorText());
     if (parser.isSet("help"))
-        return {};
+        return helpOf({});
+    if (parser.isSet("version")) {
+        Invocation version;
+        version.command = Command::Version;
+        return version;
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw usageError(QStringLiteral("No command given."));
-    const Verb &verb = verbNamed(positional.first());
-    checkOptions(parser, verb);
-    return invocationOf(parser, verb);
+    if (positional.first() == "help")
+        return helpInvocation(positional.mid(1));
+    return commandInvocation(arguments.first(), commandNamed(positional.first()), positional.mid(1));
 }
 
-std::string CommandLine::usage()
+std::string CommandLine::usage(const std::string &command)
 {
-    return "Usage: cardrel-tool COMMAND FILE [OPTIONS]\n"
-           "Reads and writes a Cardrel data file (Cardrel.dat) from the command line.\n"
-           "\n"
-           "Commands:\n"
-           "  create FILE [--force] [--sealed]\n"
-           "                            Write a new data file that holds no records yet, with\n"
-           "                            --sealed sealed at once. An existing file is replaced\n"
-           "                            only with --force.\n"
-           "  list FILE [--json]        List the records: index, name and login; with --json\n"
-           "                            every field of every record, passwords included.\n"
-           "  show FILE INDEX           Print the four fields of one record.\n"
-           "  add FILE --name TEXT [--login TEXT] [--password TEXT] [--notes TEXT]\n"
-           "                            Add a record at the end of the file.\n"
-           "  passwd FILE [--yes]       Change the access password.\n"
-           "  passwd FILE --reset-verifier [--yes]\n"
-           "                            Store a new check of the whole access password, for a\n"
-           "                            file whose check no longer matches it (its first nine\n"
-           "                            characters must still open the file).\n"
-           "                            On a file with no check of the whole password, both\n"
-           "                            first show the names of its first records as the\n"
-           "                            password reads them and ask whether they look right;\n"
-           "                            --yes skips the question, which only a terminal can\n"
-           "                            answer.\n"
-           "  export FILE               Print every record as CSV (name,login,password,notes).\n"
-           "  import FILE CSV [--dry-run]\n"
-           "                            Add the records of a CSV file exported by KeePassXC,\n"
-           "                            Bitwarden, Chrome, Firefox or export, its columns known by\n"
-           "                            their header names. A row that does not fit stops the whole\n"
-           "                            import; --dry-run lists the records and writes nothing.\n"
-           "  edit FILE INDEX [--name TEXT] [--login TEXT] [--password TEXT] [--notes TEXT]\n"
-           "                            Change the given fields of one record.\n"
-           "  rm FILE INDEX             Remove one record; the records after it move up one.\n"
-           "  search FILE TEXT [--whole] [--case-sensitive] [--json]\n"
-           "                            List the records whose name or login holds TEXT, a to z\n"
-           "                            matching A to Z; with --whole only a whole name or login\n"
-           "                            matches, with --case-sensitive case counts.\n"
-           "  generate [--length N]     Print a random password of N characters (20; 1 to 100).\n"
-           "  clip FILE INDEX [--timeout SECONDS]\n"
-           "                            Copy one record's password to the clipboard and clear it\n"
-           "                            after SECONDS (10; 1 to 3600) unless something else was\n"
-           "                            copied meanwhile. Needs a graphical display.\n"
-           "  seal FILE                 Seal the data file with strong encryption: the whole file\n"
-           "                            enciphered under a key that takes about half a second\n"
-           "                            to derive from the access password, so that a stolen\n"
-           "                            copy cannot be broken by trying passwords quickly.\n"
-           "                            Every command opens a sealed file as an ordinary one.\n"
-           "  unseal FILE [--yes]       Write the data file ordinary again, for a reader that\n"
-           "                            does not know sealed files. This gives up the protection\n"
-           "                            of a stolen copy; it asks first unless --yes is given.\n"
-           "  info FILE [--json]        Tell whether the data file is sealed and, if so, what its\n"
-           "                            key costs to derive. Needs no password.\n"
-           "\n"
-           "  -h, --help                Show this help.\n"
-           "\n"
-           "The access password is asked for without echo when standard input is a terminal;\n"
-           "otherwise it is the first line of standard input. create reads the new password the\n"
-           "same way; passwd reads the current password and then the new one from the next line;\n"
-           "passwd --reset-verifier reads only the password, typed twice on a terminal.\n"
-           "unseal reads the password first, then, on a terminal, the typed word \"yes\"; without\n"
-           "a terminal it needs --yes.\n"
-           "Writing commands wait a few seconds for a file that another writer holds, then give up.\n"
-           "Texts are UTF-8; the data file keeps Windows-1252, so other characters are refused.\n"
-           "\n"
-           "Exit status: 0 on success, 1 when the command failed, 2 for a command line error.\n";
+    if (command.empty())
+        return CommandHelp::general();
+    return CommandHelp::of(commandNamed(QString::fromStdString(command)));
 }
 
 } // namespace cardrel::cli

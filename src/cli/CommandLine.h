@@ -14,7 +14,8 @@ public:
     // arguments[0] is the program. Throws ToolError with the usage exit status when the
     // arguments do not make a whole command.
     static Invocation parse(const QStringList &arguments);
-    static std::string usage();
+    // The help of the command named, or the tool's own when the name is empty.
+    static std::string usage(const std::string &command = {});
 };
 
 } // namespace cardrel::cli

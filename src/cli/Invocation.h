@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/PasswordGenerator.h"
+
 #include <string>
 
 namespace cardrel::cli {
@@ -23,9 +25,15 @@ struct Invocation {
         Seal,
         Unseal,
         Info,
+        Merge,
+        Version,
     };
+    // add and edit: where the record's password comes from.
+    enum class PasswordSource { None, Prompt, Generate };
 
     Command command = Command::Help;
+    // help: the command whose usage is asked for; empty for the tool's own.
+    std::string topic;
     std::string file;
     int index = 0;
     bool json = false;
@@ -40,6 +48,9 @@ struct Invocation {
     std::string login;
     std::string password;
     std::string notes;
+    PasswordSource passwordSource = PasswordSource::None;
+    // show: the password itself instead of a stand-in.
+    bool showPassword = false;
     // Which of the four texts were given: edit changes only those.
     struct Given {
         bool name = false;
@@ -51,12 +62,16 @@ struct Invocation {
     std::string text;
     bool whole = false;
     bool caseSensitive = false;
-    // generate: characters; clip: seconds the password stays on the clipboard.
-    int length = 20;
+    bool nameOnly = false;
+    // generate, and add or edit with -g: the password made.
+    GeneratorOptions generator;
+    // clip: seconds the password stays on the clipboard.
     int timeout = 10;
     // import: the CSV file, as the command line gives its name, and whether to only show its records.
     std::string csv;
     bool dryRun = false;
+    // merge: the copy whose records are added to the file.
+    std::string other;
 };
 
 } // namespace cardrel::cli

@@ -7,6 +7,12 @@
 
 namespace cardrel::cli {
 
+// What generate and add/edit -g are asked for; no class chosen means all four.
+struct GeneratorOptions {
+    int length = 20;
+    bool lower = false, upper = false, numeric = false, special = false, excludeSimilar = false;
+};
+
 // Random passwords made only of characters that the data file enciphers and a keyboard types.
 class PasswordGenerator {
 public:

@@ -5,6 +5,8 @@
 #include "cli/ToolError.h"
 #include "cli/VaultFile.h"
 
+#include "core/Version.h"
+
 #include <ostream>
 
 namespace cardrel::cli {
@@ -37,7 +39,9 @@ void Tool::execute(const Invocation &invocation)
     using Command = Invocation::Command;
     switch (invocation.command) {
     case Command::Help:
-        return print(CommandLine::usage());
+        return print(CommandLine::usage(invocation.topic));
+    case Command::Version:
+        return print("cardrel-tool " + std::string(Version) + '\n');
     case Command::Create:
         return create(invocation);
     case Command::List:
@@ -68,6 +72,8 @@ void Tool::execute(const Invocation &invocation)
         return unseal(invocation);
     case Command::Info:
         return info(invocation);
+    case Command::Merge:
+        throw ToolError("merge is not available yet.");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "cli/RawArgument.h"
 #include "cli/Tool.h"
 #include "core/Vault.h"
+#include "core/Version.h"
 #include "core/WriterLock.h"
 
 #include <QDir>
@@ -609,9 +610,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QStringList() << "No command given";
         QTest::newRow("unknown command") << QStringList { "remove", "f" } << "Unknown command \"remove\"";
-        QTest::newRow("no file") << QStringList { "list" } << "Usage: cardrel-tool list FILE";
-        QTest::newRow("one file too many") << QStringList { "export", "f", "g" } << "Usage: cardrel-tool export FILE";
-        QTest::newRow("no index") << QStringList { "show", "f" } << "Usage: cardrel-tool show FILE INDEX";
+        QTest::newRow("one file too many")
+            << QStringList { "export", "f", "g" } << "Usage: cardrel-tool export [FILE] [OPTIONS]";
+        QTest::newRow("no index") << QStringList { "show" } << "Usage: cardrel-tool show [FILE] INDEX [OPTIONS]";
+        QTest::newRow("one argument too many")
+            << QStringList { "show", "f", "1", "2" } << "Usage: cardrel-tool show [FILE] INDEX [OPTIONS]";
+        QTest::newRow("file given twice") << QStringList { "list", "f", "--file", "g" } << "FILE is given twice";
+        QTest::newRow("empty --file") << QStringList { "list", "--file", "" } << "--file needs the name";
         QTest::newRow("index not a number") << QStringList { "show", "f",
             "1x" } << "INDEX must be a record number, not \"1x\": records are numbered from 1 to 300.";
         QTest::newRow("index too large for any number")
@@ -620,6 +625,10 @@ private slots:
         QTest::newRow("negative index reads as an option") << QStringList { "show", "f", "-1" }
                                                            << "records are numbered from 1 to 300; an argument that "
                                                               "begins with \"-\" and is no option goes after \"--\"";
+        QTest::newRow("negative index without the file")
+            << QStringList { "rm", "-12" } << "is no option goes after \"--\"";
+        QTest::newRow("a number after -- is no option")
+            << QStringList { "rm", "--jsn", "--", "-1" } << "Unknown option 'jsn'.";
         QTest::newRow("add without a name") << QStringList { "add", "f", "--login", "me" } << "--name TEXT";
         QTest::newRow("add with an empty name") << QStringList { "add", "f", "--name", "" } << "--name TEXT";
         QTest::newRow("option of another command")
@@ -632,14 +641,25 @@ private slots:
         QTest::newRow("edit to an empty name")
             << QStringList { "edit", "f", "1", "--name", "" } << "--name must not be empty";
         QTest::newRow("edit without an index")
-            << QStringList { "edit", "f", "--login", "x" } << "Usage: cardrel-tool edit FILE INDEX";
+            << QStringList { "edit", "--login", "x" } << "Usage: cardrel-tool edit [FILE] INDEX";
+        QTest::newRow("edit of a file without an index")
+            << QStringList { "edit", "f", "--login", "x" } << "INDEX must be a record number, not \"f\"";
+        QTest::newRow("-p and -g") << QStringList { "add", "f", "--name", "n", "-p", "-g" } << "-p or -g";
+        QTest::newRow("generator options without -g")
+            << QStringList { "add", "f", "--name", "n", "-p", "-L", "12" } << "go with -g";
+        QTest::newRow("a letter of another command's option")
+            << QStringList { "list", "f", "-s" } << "-s does not belong to \"list\"";
+        QTest::newRow("an option before the command") << QStringList { "--json", "list" } << "Unknown option 'json'";
+        QTest::newRow("help of no command") << QStringList { "help", "nope" } << "Unknown command \"nope\"";
         QTest::newRow("rm of no number") << QStringList { "rm", "f", "two" } << "INDEX must be a record number";
-        QTest::newRow("search without a text")
-            << QStringList { "search", "f" } << "Usage: cardrel-tool search FILE TEXT";
+        QTest::newRow("search without a text") << QStringList { "search" } << "Usage: cardrel-tool search [FILE] TEXT";
         QTest::newRow("search for an empty text") << QStringList { "search", "f", "" } << "needs a TEXT";
         QTest::newRow("option of another command: search")
             << QStringList { "search", "f", "x", "--force" } << "--force does not belong to \"search\"";
-        QTest::newRow("generate takes no file") << QStringList { "generate", "f" } << "Usage: cardrel-tool generate\n";
+        QTest::newRow("generate takes no file")
+            << QStringList { "generate", "f" } << "Usage: cardrel-tool generate [OPTIONS]\n";
+        QTest::newRow("generate takes no --file")
+            << QStringList { "generate", "--file", "f" } << "--file does not belong to \"generate\"";
         QTest::newRow("length 0") << QStringList { "generate", "--length", "0" }
                                   << "--length must be a whole number from 1 to 100, not \"0\"";
         QTest::newRow("length 101") << QStringList { "generate", "--length", "101" } << "from 1 to 100, not \"101\"";
@@ -652,7 +672,7 @@ private slots:
             << QStringList { "seal", "f", "--sealed" } << "--sealed does not belong to \"seal\"";
         QTest::newRow("--yes of another command")
             << QStringList { "seal", "f", "--yes" } << "--yes does not belong to \"seal\"";
-        QTest::newRow("info without a file") << QStringList { "info" } << "Usage: cardrel-tool info FILE";
+        QTest::newRow("info of two files") << QStringList { "info", "f", "g" } << "Usage: cardrel-tool info [FILE]";
     }
     void commandLineErrorsExitWithUsage()
     {
@@ -662,15 +682,79 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
         QVERIFY(result.err.find("cardrel-tool --help") != std::string::npos);
+        // The remark about record numbers only where an argument reads as a negative number.
+        const QString remark = "is no option goes after";
+        QCOMPARE(result.err.find(remark.toStdString()) != std::string::npos, message.contains(remark));
         QCOMPARE(result.out, std::string());
         QVERIFY(filesInFolder().isEmpty());
     }
 
+    void helpGoesToStandardOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QStringList>("lines");
+        const QString general = "Usage: cardrel-tool COMMAND [ARGUMENTS] [OPTIONS]";
+        const QStringList commands { "  generate              Print a random password.",
+            "Run \"cardrel-tool help COMMAND\" (or COMMAND --help) for a command's options." };
+        QTest::newRow("--help") << QStringList { "--help" } << general << commands;
+        QTest::newRow("-h") << QStringList { "-h" } << general << commands;
+        QTest::newRow("help") << QStringList { "help" } << general << commands;
+        const QStringList show { "  -s, --show-password  Print the password itself instead of PROTECTED.",
+            "      --file FILE      The data file, when FILE is not given." };
+        const QString showUsage = "Usage: cardrel-tool show [FILE] INDEX [OPTIONS]";
+        QTest::newRow("help show") << QStringList { "help", "show" } << showUsage << show;
+        QTest::newRow("show --help") << QStringList { "show", "--help" } << showUsage << show;
+        QTest::newRow("show -h among other arguments")
+            << QStringList { "show", "f", "-h", "--json" } << showUsage << show;
+        // Each command's own letters: -s of generate is not -s of show.
+        QTest::newRow("generate --help") << QStringList { "generate", "--help" }
+                                         << "Usage: cardrel-tool generate [OPTIONS]"
+                                         << QStringList {
+                                                "  -s, --special          Use other signs, such as ! % and ~.",
+                                                "  -L, --length N         The number of characters (20; 1 to 100)."
+                                            };
+        QTest::newRow("help add") << QStringList { "help", "add" } << "Usage: cardrel-tool add [FILE] [OPTIONS]"
+                                  << QStringList { "  -p, --password-prompt  Read the record's password: typed twice "
+                                                   "without echo",
+                                         "  -g, --generate         Generate the record's password, as generate "
+                                         "does, with" };
+    }
     void helpGoesToStandardOutput()
     {
-        const Result result = run({ "--help" }, "");
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
+        QFETCH(QStringList, lines);
+        const Result result = run(arguments, "");
         QCOMPARE(result.exitCode, 0);
-        QVERIFY(result.out.starts_with("Usage: cardrel-tool COMMAND FILE"));
+        QCOMPARE(result.err, std::string());
+        const QStringList shown = QString::fromStdString(result.out).split('\n');
+        QCOMPARE(shown.first(), firstLine);
+        for (const QString &line : lines)
+            QVERIFY2(shown.contains(line), qPrintable(line + " is not in:\n" + result.out.c_str()));
+        // No line of help runs past a terminal of 80 columns.
+        for (const QString &line : shown)
+            QVERIFY2(line.size() < 80, qPrintable(line));
+    }
+
+    // Every command answers help COMMAND and COMMAND --help alike, under its own usage line.
+    void everyCommandHasItsHelp()
+    {
+        for (const char *command : { "create", "list", "show", "add", "edit", "rm", "search", "passwd", "export",
+                 "import", "merge", "generate", "clip", "seal", "unseal", "info" }) {
+            const Result asked = run({ "help", command }, "");
+            QCOMPARE(asked.exitCode, 0);
+            QVERIFY2(asked.out.starts_with(std::string("Usage: cardrel-tool ") + command + ' '), asked.out.c_str());
+            QCOMPARE(run({ command, "--help" }, "").out, asked.out);
+            QVERIFY(asked.out.find("  -h, --help ") != std::string::npos);
+        }
+    }
+
+    void versionIsTheBuildsVersion()
+    {
+        const Result result = run({ "--version" }, "");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, "cardrel-tool " + std::string(cardrel::Version) + '\n');
         QCOMPARE(result.err, std::string());
     }
 

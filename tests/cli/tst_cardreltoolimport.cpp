@@ -422,7 +422,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no CSV") << QStringList { "import", "f" } << "Usage: cardrel-tool import FILE CSV";
+        QTest::newRow("no CSV") << QStringList { "import" } << "Usage: cardrel-tool import [FILE] CSV";
+        QTest::newRow("a CSV too many") << QStringList { "import", "f", "a.csv", "b.csv" }
+                                        << "Usage: cardrel-tool import [FILE] CSV";
         QTest::newRow("--dry-run elsewhere")
             << QStringList { "list", "f", "--dry-run" } << "--dry-run does not belong to \"list\"";
     }

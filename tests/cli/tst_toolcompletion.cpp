@@ -58,17 +58,31 @@ private slots:
         QTest::newRow("no file after it") << QStringList { "show", "Cardrel.dat", "" } << QStringList();
         QTest::newRow("import's CSV") << QStringList { "import", "Cardrel.dat", "r" } << QStringList { "records.csv" };
         QTest::newRow("generate takes no file") << QStringList { "generate", "" } << QStringList();
-        QTest::newRow("options of search") << QStringList { "search", "Cardrel.dat", "x", "--" }
-                                           << QStringList { "--case-sensitive", "--help", "--json", "--whole" };
+        QTest::newRow("options of search") << QStringList { "search", "Cardrel.dat", "x",
+            "--" } << QStringList { "--case-sensitive", "--file", "--help", "--json", "--name-only", "--whole" };
         QTest::newRow("options of edit") << QStringList { "edit", "--" }
-                                         << QStringList { "--help", "--login", "--name", "--notes", "--password" };
+                                         << QStringList { "--exclude-similar", "--file", "--generate", "--help",
+                                                "--length", "--login", "--lower", "--name", "--notes", "--numeric",
+                                                "--password-prompt", "--special", "--upper" };
+        QTest::newRow("letters of show") << QStringList { "show", "-" }
+                                         << QStringList { "--file", "--help", "--json", "--show-password", "-s" };
+        QTest::newRow("letters of generate") << QStringList { "generate", "-" }
+                                             << QStringList { "--exclude-similar", "--help", "--length", "--lower",
+                                                    "--numeric", "--special", "--upper", "-L", "-U", "-l", "-n", "-s" };
+        QTest::newRow("merge's other copy")
+            << QStringList { "merge", "Cardrel.dat", "r" } << QStringList { "records.csv" };
+        QTest::newRow("help of a command") << QStringList { "help", "s" } << QStringList { "seal", "search", "show" };
+        QTest::newRow("help of one command only") << QStringList { "help", "show", "" } << QStringList();
+        QTest::newRow("--file takes a file name")
+            << QStringList { "list", "--file", "C" } << QStringList { "Cardrel.dat" };
         QTest::newRow("options of clip") << QStringList { "clip", "Cardrel.dat", "1", "--t" }
                                          << QStringList { "--timeout" };
-        QTest::newRow("options of create")
-            << QStringList { "create", "Cardrel.dat", "--" } << QStringList { "--force", "--help", "--sealed" };
+        QTest::newRow("options of create") << QStringList { "create", "Cardrel.dat", "--" }
+                                           << QStringList { "--file", "--force", "--help", "--sealed" };
         QTest::newRow("options of unseal")
-            << QStringList { "unseal", "Cardrel.dat", "--" } << QStringList { "--help", "--yes" };
-        QTest::newRow("options of info") << QStringList { "info", "--" } << QStringList { "--help", "--json" };
+            << QStringList { "unseal", "Cardrel.dat", "--" } << QStringList { "--file", "--help", "--yes" };
+        QTest::newRow("options of info") << QStringList { "info", "--" }
+                                         << QStringList { "--file", "--help", "--json" };
         QTest::newRow("the file to seal") << QStringList { "seal", "C" } << QStringList { "Cardrel.dat" };
         QTest::newRow("an option's text is not completed")
             << QStringList { "edit", "Cardrel.dat", "1", "--name", "" } << QStringList();
@@ -90,7 +104,7 @@ private slots:
     {
         static const QRegularExpression commandLine(
             QStringLiteral("^  ([a-z]+) "), QRegularExpression::MultilineOption);
-        QStringList commands { "--help" };
+        QStringList commands { "--help", "--version" };
         for (const QRegularExpressionMatch &match :
             commandLine.globalMatch(QString::fromStdString(cardrel::cli::CommandLine::usage())))
             commands.append(match.captured(1));

@@ -165,9 +165,9 @@ private slots:
 
     void usageErrorExitsTwo()
     {
-        const Run result = run({ "list" }, "");
+        const Run result = run({ "list", "f", "g" }, "");
         QCOMPARE(result.exitCode, 2);
-        QVERIFY(result.err.contains("Usage: cardrel-tool list FILE"));
+        QVERIFY(result.err.contains("Usage: cardrel-tool list [FILE] [OPTIONS]"));
     }
 
     void fileWrittenElsewhereLists()

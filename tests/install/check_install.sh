@@ -13,7 +13,8 @@ share=$work/usr/share
 for file in bin/cardrel bin/cardrel-tool share/cardrel/cardrel.hlp \
     share/applications/org.orvantic.Cardrel.desktop share/metainfo/org.orvantic.Cardrel.metainfo.xml \
     share/icons/hicolor/16x16/apps/org.orvantic.Cardrel.png share/icons/hicolor/256x256/apps/org.orvantic.Cardrel.png \
-    share/icons/hicolor/512x512/apps/org.orvantic.Cardrel.png; do
+    share/icons/hicolor/512x512/apps/org.orvantic.Cardrel.png share/man/man1/cardrel.1.gz \
+    share/man/man1/cardrel-tool.1.gz; do
     [ -e "$work/usr/$file" ] || { echo "missing from the install: $file" >&2; exit 1; }
 done
 desktop-file-validate "$share/applications/org.orvantic.Cardrel.desktop"
@@ -22,12 +23,19 @@ appstreamcli validate --no-net "$share/metainfo/org.orvantic.Cardrel.metainfo.xm
 # SIGPIPE and fail the pipeline.
 usage=$(ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" --help)
 grep -q '^Usage: cardrel-tool' <<<"$usage"
+# man finds both pages in the prefix and renders them without a warning.
+for page in cardrel cardrel-tool; do
+    manual=$(MANPATH=$share/man MANWIDTH=80 man --warnings "$page" 2>"$work/man-warnings")
+    grep -q '^SYNOPSIS' <<<"$manual" || { echo "man $page did not render" >&2; exit 1; }
+    [ ! -s "$work/man-warnings" ] || { echo "man $page:" >&2; cat "$work/man-warnings" >&2; exit 1; }
+done
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/cardrel ./usr/bin/cardrel-tool ./usr/share/cardrel/cardrel.hlp \
-    ./usr/share/applications/org.orvantic.Cardrel.desktop; do
+    ./usr/share/applications/org.orvantic.Cardrel.desktop ./usr/share/man/man1/cardrel.1.gz \
+    ./usr/share/man/man1/cardrel-tool.1.gz; do
     grep -q " $file\$" <<<"$contents" || { echo "missing from the package: $file" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
