@@ -59,11 +59,11 @@ struct Invocation {
         bool password = false;
         bool notes = false;
     } given;
-    // search: the text looked for in names and logins, and how.
+    // search: the text looked for in names, logins and notes, and how; nameOnly leaves the notes out.
     std::string text;
+    bool nameOnly = false;
     bool whole = false;
     bool caseSensitive = false;
-    bool nameOnly = false;
     // generate, and add or edit with -g: the password made.
     GeneratorOptions generator;
     // clip: seconds the password stays on the clipboard.

@@ -3,65 +3,92 @@
 #include "cli/ToolError.h"
 #include "core/FieldCipher.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sys/random.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <utility>
 
 namespace cardrel::cli {
 
 namespace {
 
-void readUrandom(std::span<unsigned char> bytes)
+// Characters read wrong for one another on paper and in many fonts. Kept few, so that a password
+// of digits alone still draws from eight of them.
+constexpr std::string_view LookAlikes = "0Oo1lIi|!`'\"";
+
+using CharacterTest = bool (*)(char);
+
+// Spelled out rather than by the locale's classes: only ASCII is offered, whatever the user's locale.
+bool isLower(char c)
 {
-    std::ifstream source("/dev/urandom", std::ios::binary);
-    if (!source.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw ToolError("The system's random source /dev/urandom could not be read.");
+    return c >= 'a' && c <= 'z';
+}
+bool isUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isSymbol(char c)
+{
+    return c > ' ' && c <= '~' && !isLower(c) && !isUpper(c) && !isDigit(c);
+}
+
+// The characters of the cipher's alphabet of one class: the data file holds them enciphered.
+std::string characterClass(CharacterTest belongs, bool excludeSimilar)
+{
+    std::string characters;
+    for (const char c : FieldCipher::alphabet()) {
+        if (belongs(c) && !(excludeSimilar && LookAlikes.find(c) != std::string_view::npos))
+            characters.push_back(c);
+    }
+    return characters;
+}
+
+bool holdsOneOf(const std::string &password, const std::string &characters)
+{
+    return password.find_first_of(characters) != std::string::npos;
 }
 
 } // namespace
 
-const std::string &PasswordGenerator::characters()
+std::string PasswordGenerator::generate(const GeneratorOptions &options)
 {
-    static const std::string typable = [] {
-        std::string text = FieldCipher::alphabet();
-        std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == ' '; });
-        return text;
-    }();
-    return typable;
-}
-
-std::string PasswordGenerator::generate(std::size_t length, const ByteSource &random)
-{
-    const std::string &pool = characters();
-    // The largest multiple of the pool's size that a byte can hold: bytes from it up are refused.
-    const unsigned limit = 256 - 256 % static_cast<unsigned>(pool.size());
-    std::string password;
-    std::array<unsigned char, 64> bytes {};
-    while (password.size() < length) {
-        random(bytes);
-        for (const unsigned char byte : bytes) {
-            if (byte < limit && password.size() < length)
-                password.push_back(pool[byte % pool.size()]);
-        }
+    const std::vector<std::string> chosen = classes(options);
+    if (static_cast<std::size_t>(options.length) < chosen.size()) {
+        throw ToolError("A password of " + std::to_string(options.length)
+                + " characters cannot hold one of each of the " + std::to_string(chosen.size())
+                + " character classes chosen; give --length " + std::to_string(chosen.size()) + " or more.",
+            ToolError::Usage);
     }
+    if (sodium_init() < 0)
+        throw ToolError("The random number generator could not be started.");
+    const std::string pool = std::accumulate(chosen.begin(), chosen.end(), std::string());
+    std::string password(static_cast<std::size_t>(options.length), '\0');
+    do {
+        for (char &c : password)
+            c = pool[randombytes_uniform(static_cast<std::uint32_t>(pool.size()))];
+    } while (!std::all_of(
+        chosen.begin(), chosen.end(), [&](const std::string &characters) { return holdsOneOf(password, characters); }));
     return password;
 }
 
-void PasswordGenerator::systemRandom(std::span<unsigned char> bytes)
+std::vector<std::string> PasswordGenerator::classes(const GeneratorOptions &options)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::getrandom(bytes.data() + done, bytes.size() - done, 0);
-        if (got >= 0) {
-            done += static_cast<std::size_t>(got);
-        } else if (errno == ENOSYS) {
-            return readUrandom(bytes.subspan(done));
-        } else if (errno != EINTR) {
-            throw ToolError(std::string("The system's random source failed: ") + std::strerror(errno) + '.');
-        }
+    const bool all = !options.lower && !options.upper && !options.numeric && !options.special;
+    const std::pair<bool, CharacterTest> tests[] = { { options.lower, &isLower }, { options.upper, &isUpper },
+        { options.numeric, &isDigit }, { options.special, &isSymbol } };
+    std::vector<std::string> chosen;
+    for (const auto &[wanted, belongs] : tests) {
+        if (all || wanted)
+            chosen.push_back(characterClass(belongs, options.excludeSimilar));
     }
+    return chosen;
 }
 
 } // namespace cardrel::cli

@@ -1,32 +1,32 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace cardrel::cli {
 
-// What generate and add/edit -g are asked for; no class chosen means all four.
+// What generate, and add or edit with --generate, make: the length and the character classes.
 struct GeneratorOptions {
     int length = 20;
-    bool lower = false, upper = false, numeric = false, special = false, excludeSimilar = false;
+    // The classes chosen; none chosen means all four.
+    bool lower = false, upper = false, numeric = false, special = false;
+    // Leaves out characters that are easily taken for one another when read: 0 O o, 1 l I i | !, quotes.
+    bool excludeSimilar = false;
 };
 
-// Random passwords made only of characters that the data file enciphers and a keyboard types.
+// Random passwords made only of characters that the data file enciphers and a keyboard types
+// (printable ASCII without the blank).
 class PasswordGenerator {
 public:
-    // Fills the bytes with random ones.
-    using ByteSource = std::function<void(std::span<unsigned char> bytes)>;
+    // options.length characters, drawn with equal chance from the chosen classes together (libsodium's
+    // randombytes_uniform, without modulo bias) and drawn again until every chosen class is in it,
+    // so that every such password is equally likely. Throws ToolError when the length cannot hold
+    // one character of each class chosen.
+    static std::string generate(const GeneratorOptions &options);
 
-    // The cipher's alphabet without carriage return, line feed and the blank, each character once.
-    static const std::string &characters();
-    // `length` characters, each drawn with equal chance from characters(): a byte that would favour
-    // the first characters is thrown away and another drawn.
-    static std::string generate(std::size_t length, const ByteSource &random = systemRandom);
-    // The kernel's random bytes (getrandom, or /dev/urandom where the kernel lacks it).
-    // Throws ToolError when neither can be read.
-    static void systemRandom(std::span<unsigned char> bytes);
+private:
+    // The characters of each class chosen, look-alikes left out where asked.
+    static std::vector<std::string> classes(const GeneratorOptions &options);
 };
 
 } // namespace cardrel::cli

@@ -68,7 +68,7 @@ void Tool::confirmRecordsReadRight(const VaultFile &vault, const Invocation &inv
 
 void Tool::generate(const Invocation &invocation)
 {
-    print(PasswordGenerator::generate(static_cast<std::size_t>(invocation.generator.length)) + '\n');
+    print(PasswordGenerator::generate(invocation.generator) + '\n');
 }
 
 } // namespace cardrel::cli

@@ -78,13 +78,14 @@ std::string RecordFormat::table(const std::vector<RecordFields> &records, const 
 std::string RecordFormat::json(const std::vector<RecordFields> &records, const std::vector<int> &indexes)
 {
     QJsonArray array;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const RecordFields &record = records[i];
-        array.append(QJsonObject { { "index", indexes.at(i) }, { "name", QString::fromStdString(record.name) },
-            { "login", QString::fromStdString(record.login) }, { "password", QString::fromStdString(record.password) },
-            { "notes", QString::fromStdString(record.notes) } });
-    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        array.append(jsonObject(records[i], indexes.at(i)));
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+}
+
+std::string RecordFormat::json(const RecordFields &record, int index)
+{
+    return QJsonDocument(jsonObject(record, index)).toJson(QJsonDocument::Indented).toStdString();
 }
 
 std::string RecordFormat::details(const RecordFields &record)
@@ -99,6 +100,13 @@ std::string RecordFormat::csv(const std::vector<RecordFields> &records)
     for (const RecordFields &record : records)
         text += format::CsvWriter::row({ record.name, record.login, record.password, record.notes });
     return text;
+}
+
+QJsonObject RecordFormat::jsonObject(const RecordFields &record, int index)
+{
+    return { { "index", index }, { "name", QString::fromStdString(record.name) },
+        { "login", QString::fromStdString(record.login) }, { "password", QString::fromStdString(record.password) },
+        { "notes", QString::fromStdString(record.notes) } };
 }
 
 QString RecordFormat::oneLine(const std::string &text)

@@ -4,6 +4,7 @@
 #include "cli/PasswordGenerator.h"
 #include "cli/RecordFormat.h"
 #include "cli/Tool.h"
+#include "cli/ToolError.h"
 #include "core/RecordSearch.h"
 
 #include <optional>
@@ -36,12 +37,20 @@ void Tool::list(const Invocation &invocation)
 {
     const std::vector<RecordFields> records = FileText::toTerminal(open(invocation.file).userRecords());
     print(invocation.json ? RecordFormat::json(records) : RecordFormat::table(records));
+    // Told on standard error, so that an empty table is not taken for a file that failed to read
+    // while a script reading standard output still gets nothing, or an empty array.
+    if (records.empty())
+        m_console.err() << invocation.file << " holds no records.\n";
 }
 
 void Tool::show(const Invocation &invocation)
 {
     const VaultFile vault = open(invocation.file);
-    print(RecordFormat::details(FileText::toTerminal(vault.userRecord(invocation.index))));
+    RecordFields record = FileText::toTerminal(vault.userRecord(invocation.index));
+    // Kept off the screen unless asked for: a terminal may be watched, scrolled back or logged.
+    if (!invocation.showPassword && !record.password.empty())
+        record.password = "PROTECTED";
+    print(invocation.json ? RecordFormat::json(record, invocation.index) : RecordFormat::details(record));
 }
 
 void Tool::add(const Invocation &invocation)
@@ -89,7 +98,7 @@ std::optional<std::string> Tool::recordPassword(const Invocation &invocation)
     case Invocation::PasswordSource::Prompt:
         return m_passwords.record();
     case Invocation::PasswordSource::Generate:
-        return PasswordGenerator::generate(static_cast<std::size_t>(invocation.generator.length));
+        return PasswordGenerator::generate(invocation.generator);
     case Invocation::PasswordSource::None:
         break;
     }
@@ -111,15 +120,26 @@ void Tool::remove(const Invocation &invocation)
 
 void Tool::search(const Invocation &invocation)
 {
-    // One text for both criteria: a record is listed when its name or its login holds it.
+    // One text for every criterion: a record is listed when its name, its login or (unless
+    // --name-only) its notes hold it.
     const std::string text = FileText::toFile(invocation.text, "search text");
-    const SearchCriteria criteria { text, text, !invocation.whole, invocation.caseSensitive };
+    const SearchCriteria criteria { .name = text,
+        .login = text,
+        .notes = invocation.nameOnly ? std::nullopt : std::optional(text),
+        .partial = !invocation.whole,
+        .caseSensitive = invocation.caseSensitive,
+        .folding = LetterFolding::Windows1252 };
     const VaultFile vault = open(invocation.file);
     const std::vector<int> indexes = FindRecords(vault.records(), criteria);
     std::vector<RecordFields> records;
     for (const int index : indexes)
         records.push_back(FileText::toTerminal(vault.userRecord(index)));
     print(invocation.json ? RecordFormat::json(records, indexes) : RecordFormat::table(records, indexes));
+    if (indexes.empty()) {
+        // As grep does: nothing found is no failure to report, but a script can tell it by the status.
+        m_console.err() << "No records match.\n";
+        m_exitStatus = ToolError::Failure;
+    }
 }
 
 } // namespace cardrel::cli

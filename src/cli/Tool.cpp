@@ -22,9 +22,10 @@ int Tool::run(const QStringList &arguments)
 {
     Invocation invocation;
     try {
+        m_exitStatus = 0;
         invocation = CommandLine::parse(arguments);
         execute(invocation);
-        return 0;
+        return m_exitStatus;
     } catch (const ToolError &error) {
         reportFailure(error, invocation);
         if (error.exitCode() == ToolError::Usage)

@@ -81,6 +81,8 @@ private:
     Console &m_console;
     PasswordInput m_passwords;
     SealCostChoice m_sealCost;
+    // The status of a command that ran to its end: 0, or 1 where it found nothing (search).
+    int m_exitStatus = 0;
 };
 
 } // namespace cardrel::cli

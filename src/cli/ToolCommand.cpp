@@ -86,11 +86,12 @@ std::vector<ToolCommand> commands()
             "The record's password never goes on the command line: -p reads it, -g makes it. " + generatorClasses,
             recordOptions()),
         fileCommand("rm", Command::Remove, { "INDEX" }, "Remove one record; the records after it move up one.", {}),
-        fileCommand("search", Command::Search, { "TEXT" }, "List the records that hold TEXT.",
-            "a to z match A to Z unless --case-sensitive is given.",
-            { option({ "name-only" }, "Look in the names only."),
-                option({ "whole" }, "Match whole names and logins only."),
-                option({ "case-sensitive" }, "Tell a to z from A to Z."),
+        fileCommand("search", Command::Search, { "TEXT" }, "List the records whose name, login or notes hold TEXT.",
+            "Every letter matches its capital, \u00e9 as \u00c9, unless --case-sensitive is given. When no record "
+            "matches, \"No records match.\" goes to standard error and the exit status is 1.",
+            { option({ "name-only" }, "Leave the notes out: look in names and logins only."),
+                option({ "whole" }, "Match only a whole name, login or notes."),
+                option({ "case-sensitive" }, "Tell letters from their capitals."),
                 json("The records found as a JSON array, passwords included.") }),
         fileCommand("passwd", Command::Passwd, {}, "Change the access password.",
             "The current password is read first, then the new one (from the next line of standard input "

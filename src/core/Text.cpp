@@ -26,6 +26,20 @@ std::string UpperCaseAscii(std::string text)
     return text;
 }
 
+std::string UpperCaseWindows1252(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A capital lies 0x20 below its small letter, 0x10 below in the 0x90s; y with diaeresis is apart.
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+            return static_cast<char>(byte - 0x20);
+        if (byte == 0x9A || byte == 0x9C || byte == 0x9E)
+            return static_cast<char>(byte - 0x10);
+        return byte == 0xFF ? '\x9F' : c;
+    });
+    return text;
+}
+
 bool IsURL(std::string_view text)
 {
     const std::string upper = UpperCaseAscii(std::string(text));

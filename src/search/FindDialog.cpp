@@ -81,8 +81,12 @@ void FindDialog::runSearch()
         showInCapitals(*m_ui->nameCriterion);
         showInCapitals(*m_ui->loginCriterion);
     }
-    const SearchCriteria criteria { fileText(*m_ui->nameCriterion), fileText(*m_ui->loginCriterion),
-        m_ui->partialBox->isChecked(), caseSensitive };
+    const SearchCriteria criteria { .name = fileText(*m_ui->nameCriterion),
+        .login = fileText(*m_ui->loginCriterion),
+        .notes = std::nullopt,
+        .partial = m_ui->partialBox->isChecked(),
+        .caseSensitive = caseSensitive,
+        .folding = LetterFolding::Ascii };
     for (const int index : FindRecords(m_list, criteria))
         addResult(index);
     m_ui->searchButton->setEnabled(true);

@@ -13,9 +13,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -74,7 +76,11 @@ private slots:
         const Result listed = run({ "list", m_file });
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(listed.out, std::string());
-        QCOMPARE(parsedArray(run({ "list", m_file, "--json" }).out), QJsonArray());
+        QCOMPARE(listed.err, m_file.toStdString() + " holds no records.\n");
+        const Result listedAsJson = run({ "list", m_file, "--json" });
+        QCOMPARE(listedAsJson.exitCode, 0);
+        QCOMPARE(parsedArray(listedAsJson.out), QJsonArray());
+        QCOMPARE(listedAsJson.err, listed.err);
     }
 
     void addAppendsRecordsInOrder()
@@ -110,20 +116,44 @@ private slots:
             std::string("Index  Name    Login\n"
                         "    1  site 1  user 1\n"
                         "    2  site 2  user 2\n"));
+        QCOMPARE(listed.err, std::string());
     }
 
-    void showPrintsOneRecord()
+    void showKeepsThePasswordBackUnlessAsked_data()
     {
-        QCOMPARE(run({ "create", m_file }).exitCode, 0);
-        QCOMPARE(run({ "add", m_file, "--name", "bank", "-p", "--notes", "a\r\nb" }, "pw\ns3cret\n").exitCode, 0);
-        const Result shown = run({ "show", m_file, "1" });
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        const QString withNotes = QStringLiteral("Name:     bank\n"
+                                                 "Login:\n"
+                                                 "Password: %1\n"
+                                                 "Notes:    a\n"
+                                                 "          b\n");
+        QTest::newRow("kept back") << QStringList { "1" } << withNotes.arg("PROTECTED");
+        QTest::newRow("-s") << QStringList { "1", "-s" } << withNotes.arg("s3cret");
+        QTest::newRow("--show-password") << QStringList { "1", "--show-password" } << withNotes.arg("s3cret");
+        QTest::newRow("no password to keep back") << QStringList { "2" }
+                                                  << QStringLiteral("Name:     open\n"
+                                                                    "Login:    me\n"
+                                                                    "Password:\n"
+                                                                    "Notes:\n");
+        const auto json = [](const QString &password) {
+            return QString::fromUtf8(QJsonDocument(
+                QJsonObject { { "index", 1 }, { "name", "bank" }, { "login", "" }, { "password", password },
+                    { "notes",
+                        "a\r\nb" } }).toJson());
+        };
+        QTest::newRow("--json, kept back") << QStringList { "1", "--json" } << json("PROTECTED");
+        QTest::newRow("--json -s") << QStringList { "--json", "1", "-s" } << json("s3cret");
+    }
+    void showKeepsThePasswordBackUnlessAsked()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        createVault(vaultBytes({ { "bank", "", "s3cret", "a\r\nb" }, { "open", "me", "", "" } }, "pw"));
+        const Result shown = run(QStringList { "show", m_file } + arguments);
         QCOMPARE(shown.exitCode, 0);
-        QCOMPARE(shown.out,
-            std::string("Name:     bank\n"
-                        "Login:\n"
-                        "Password: s3cret\n"
-                        "Notes:    a\n"
-                        "          b\n"));
+        QCOMPARE(QString::fromStdString(shown.out), out);
+        QCOMPARE(shown.err, std::string());
     }
 
     void indexWithoutRecordIsRefused_data()
@@ -286,8 +316,8 @@ private slots:
         QVERIFY2(again.err.find("it holds no records") != std::string::npos, again.err.c_str());
     }
 
-    // Windows-1252: 0xE9 is "\u00e9", 0xC9 is "\u00c9"; only a to z change case.
-    void searchMatchesNameOrLogin_data()
+    // Windows-1252: 0xE9 is "\u00e9", 0xC9 is "\u00c9", 0x9C is "\u0153", 0x8C is "\u0152".
+    void searchMatchesNameLoginOrNotes_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QList<int>>("indexes");
@@ -297,26 +327,31 @@ private slots:
         QTest::newRow("whole name, any case") << QStringList { "HOTMAIL", "--whole" } << QList<int> { 1 };
         QTest::newRow("whole name, case-sensitive")
             << QStringList { "hotmail", "--whole", "--case-sensitive" } << QList<int>();
-        QTest::newRow("\u00e9 is not \u00c9") << QStringList { "caf\u00e9" } << QList<int> { 5 };
-        QTest::newRow("\u00c9 is not \u00e9") << QStringList { "CAF\u00c9" } << QList<int> { 6 };
-        QTest::newRow("a to z still fold beside them") << QStringList { "Caf\u00c9", "--whole" } << QList<int> { 6 };
+        QTest::newRow("\u00e9 finds \u00c9 too") << QStringList { "caf\u00e9" } << QList<int> { 5, 6 };
+        QTest::newRow("\u00c9 finds \u00e9 too") << QStringList { "CAF\u00c9", "--whole" } << QList<int> { 5, 6 };
+        QTest::newRow("case-sensitive tells \u00e9 from \u00c9")
+            << QStringList { "caf\u00e9", "--case-sensitive" } << QList<int> { 5 };
         QTest::newRow("part of a login; a record without a name is never listed")
             << QStringList { "joe" } << QList<int> { 1, 3 };
         QTest::newRow("whole login") << QStringList { "joe", "--whole" } << QList<int> { 1 };
         QTest::newRow("name or login") << QStringList { "ann" } << QList<int> { 2, 7 };
+        QTest::newRow("notes, \u00e9 and \u0153 folded") << QStringList { "REN\u00c9 \u0152" } << QList<int> { 8 };
+        QTest::newRow("whole notes") << QStringList { "pin: ren\u00e9 \u0153uvre", "--whole" } << QList<int> { 8 };
+        QTest::newRow("--name-only leaves the notes out") << QStringList { "ren\u00e9", "--name-only" } << QList<int>();
+        QTest::newRow("--name-only still finds logins") << QStringList { "ANN", "--name-only" } << QList<int> { 2, 7 };
         QTest::newRow("nothing") << QStringList { "nowhere" } << QList<int>();
     }
-    void searchMatchesNameOrLogin()
+    void searchMatchesNameLoginOrNotes()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QList<int>, indexes);
-        createVault(vaultBytes(
-            { { "Hotmail", "joe", "zeta", "" }, { "MAILBOX", "ann", "alpha", "" },
-                { "hotmail.de", "JOE.B", "beta", "" }, { "", "joe", "gamma", "" }, { "caf\xE9", "x", "delta", "" },
-                { "CAF\xC9", "", "epsilon", "" }, { "Joanne", "", "eta", "" } },
+        createVault(vaultBytes({ { "Hotmail", "joe", "zeta", "" }, { "MAILBOX", "ann", "alpha", "" },
+                                   { "hotmail.de", "JOE.B", "beta", "" }, { "", "joe", "gamma", "ren\xE9" },
+                                   { "caf\xE9", "x", "delta", "" }, { "CAF\xC9", "", "epsilon", "" },
+                                   { "Joanne", "", "eta", "" }, { "bank", "", "theta", "PIN: Ren\xE9 \x9Cuvre" } },
             "pw"));
         const Result result = run(QStringList { "search", m_file } + arguments + QStringList { "--json" });
-        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.exitCode, indexes.isEmpty() ? 1 : 0);
         QList<int> found;
         for (const QJsonValue record : parsedArray(result.out))
             found.append(record[QStringLiteral("index")].toInt());
@@ -333,62 +368,101 @@ private slots:
                         "    2  site 2  user 2\n"));
         QCOMPARE(parsedArray(run({ "search", m_file, "3", "--json" }).out),
             (QJsonArray { jsonRecord(3, "site 3", "user 3", "secret 3", "notes 3") }));
-        QCOMPARE(run({ "search", m_file, "nowhere" }).out, std::string());
     }
 
-    // What the cipher enciphers, less what a keyboard cannot type as part of a password (CR, LF and
-    // the blank), is every printable ASCII character but the blank.
-    void generatedPasswordsAreTypableAndFit_data()
+    // As grep: nothing found is told on standard error and by the status, and standard output holds
+    // what a script expects for no records.
+    void searchWithoutAHitExitsWithOne_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<std::string>("out");
+        QTest::newRow("table") << QStringList() << std::string();
+        QTest::newRow("--json") << QStringList { "--json" } << std::string("[\n]\n");
+    }
+    void searchWithoutAHitExitsWithOne()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(std::string, out);
+        createVault(vaultBytes(3, "pw"));
+        const Result result = run(QStringList { "search", m_file, "nowhere" } + options);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.err, std::string("No records match.\n"));
+    }
+
+    // Classes by letters: l lower, U upper, n digits, s symbols (printable ASCII but the blank).
+    void generatedPasswordsHoldEveryChosenClass_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("length");
-        QTest::newRow("default") << QStringList() << 20;
-        QTest::newRow("shortest") << QStringList { "--length", "1" } << 1;
-        QTest::newRow("length by its letter") << QStringList { "-L", "7" } << 7;
-        QTest::newRow("as long as a password field") << QStringList { "--length", "100" } << 100;
+        QTest::addColumn<QString>("classes");
+        QTest::newRow("default: 20, all four") << QStringList() << 20 << "lUns";
+        QTest::newRow("all four in four characters") << QStringList { "-L", "4" } << 4 << "lUns";
+        QTest::newRow("as long as a password field") << QStringList { "--length", "100" } << 100 << "lUns";
+        QTest::newRow("lower only") << QStringList { "--lower" } << 20 << "l";
+        QTest::newRow("upper and digits in two") << QStringList { "-U", "-n", "-L", "2" } << 2 << "Un";
+        QTest::newRow("digits, shortest") << QStringList { "--numeric", "--length", "1" } << 1 << "n";
+        QTest::newRow("symbols and lower, long options")
+            << QStringList { "--special", "--lower", "--length", "3" } << 3 << "ls";
+        QTest::newRow("symbols, short option") << QStringList { "-s", "-l" } << 20 << "ls";
+        QTest::newRow("all four without look-alikes") << QStringList { "--exclude-similar", "-L", "4" } << 4 << "lUns";
     }
-    void generatedPasswordsAreTypableAndFit()
+    void generatedPasswordsHoldEveryChosenClass()
     {
         QFETCH(QStringList, options);
         QFETCH(int, length);
-        const Result first = run(QStringList { "generate" } + options, "");
-        const Result second = run(QStringList { "generate" } + options, "");
-        QCOMPARE(first.exitCode, 0);
-        QVERIFY(first.out.ends_with('\n'));
-        const std::string password = first.out.substr(0, first.out.size() - 1);
-        QCOMPARE(password.size(), std::size_t(length));
-        QVERIFY2(std::all_of(password.begin(), password.end(), [](char c) { return c >= '!' && c <= '~'; }),
-            password.c_str());
+        QFETCH(QString, classes);
+        const std::map<char, bool (*)(char)> members { { 'l', [](char c) { return c >= 'a' && c <= 'z'; } },
+            { 'U', [](char c) { return c >= 'A' && c <= 'Z'; } }, { 'n', [](char c) { return c >= '0' && c <= '9'; } },
+            { 's', [](char c) { return c > ' ' && c <= '~' && !std::isalnum(static_cast<unsigned char>(c)); } } };
+        std::set<std::string> seen;
+        // Short passwords of every class come out rarely by chance: many draws show a generator
+        // that does not see to it.
+        for (int draw = 0; draw < 200; ++draw) {
+            const Result result = run(QStringList { "generate" } + options, "");
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(result.out.ends_with('\n'));
+            const std::string password = result.out.substr(0, result.out.size() - 1);
+            QCOMPARE(password.size(), std::size_t(length));
+            for (const char c : password) {
+                QVERIFY2(std::any_of(classes.begin(), classes.end(),
+                             [&](QChar name) { return members.at(name.toLatin1())(c); }),
+                    password.c_str());
+            }
+            for (const QChar name : classes)
+                QVERIFY2(std::any_of(password.begin(), password.end(), members.at(name.toLatin1())), password.c_str());
+            seen.insert(password);
+        }
         if (length >= 20)
-            QVERIFY(first.out != second.out);
+            QCOMPARE(seen.size(), std::size_t(200));
     }
 
-    void generatorOffersEachTypableCharacterOnce()
+    // Thousands of characters drawn: every printable character but the blank comes out; on request
+    // the look-alikes are left out (at least these, while most characters stay).
+    void generatorOffersEveryCharacterButLookAlikesLeftOut_data()
     {
-        std::string expected;
-        for (char c = '!'; c <= '~'; ++c)
-            expected += c;
-        std::string offered = cardrel::cli::PasswordGenerator::characters();
-        std::sort(offered.begin(), offered.end());
-        QCOMPARE(offered, expected);
+        QTest::addColumn<bool>("excludeSimilar");
+        QTest::newRow("all") << false;
+        QTest::newRow("--exclude-similar") << true;
     }
-
-    // Fed every byte value once, from the middle on: the bytes past the last whole multiple of 94
-    // are refused, and each character comes out exactly twice, as no one is favoured.
-    void generatorFavoursNoCharacter()
+    void generatorOffersEveryCharacterButLookAlikesLeftOut()
     {
-        unsigned char next = 128;
-        const auto everyByteOnce = [&](std::span<unsigned char> bytes) {
-            for (unsigned char &byte : bytes)
-                byte = next++;
-        };
-        const std::size_t pool = cardrel::cli::PasswordGenerator::characters().size();
-        const std::string password = cardrel::cli::PasswordGenerator::generate(256 - 256 % pool, everyByteOnce);
-        std::map<char, int> counts;
-        for (const char c : password)
-            ++counts[c];
-        QCOMPARE(counts.size(), pool);
-        QVERIFY(std::all_of(counts.begin(), counts.end(), [](const auto &count) { return count.second == 2; }));
+        QFETCH(bool, excludeSimilar);
+        const std::string lookAlikes = "0Oo1lI|";
+        std::set<char> drawn;
+        for (int draw = 0; draw < 100; ++draw) {
+            const std::string password
+                = cardrel::cli::PasswordGenerator::generate({ .length = 100, .excludeSimilar = excludeSimilar });
+            drawn.insert(password.begin(), password.end());
+        }
+        for (char c = '!'; c <= '~'; ++c) {
+            if (excludeSimilar && lookAlikes.find(c) != std::string::npos)
+                QVERIFY2(!drawn.contains(c), std::string(1, c).c_str());
+            else if (!excludeSimilar)
+                QVERIFY2(drawn.contains(c), std::string(1, c).c_str());
+        }
+        QVERIFY(!drawn.contains(' '));
+        QVERIFY(drawn.size() >= (excludeSimilar ? 60 : 94));
     }
 
     void exportQuotesAsCsvDoes()
@@ -592,15 +666,19 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("length");
-        QTest::newRow("add") << QStringList { "add", "--name", "n", "-g" } << 20;
-        QTest::newRow("add, length") << QStringList { "add", "--name", "n", "-g", "-L", "8" } << 8;
-        QTest::newRow("add, longest") << QStringList { "add", "--generate", "--length", "100", "--name", "n" } << 100;
-        QTest::newRow("edit") << QStringList { "edit", "1", "-g" } << 20;
+        QTest::addColumn<bool>("digitsOnly");
+        QTest::newRow("add") << QStringList { "add", "--name", "n", "-g" } << 20 << false;
+        QTest::newRow("add, length") << QStringList { "add", "--name", "n", "-g", "-L", "8" } << 8 << false;
+        QTest::newRow("add, longest") << QStringList { "add", "--generate", "--length", "100", "--name", "n" } << 100
+                                      << false;
+        QTest::newRow("add, digits") << QStringList { "add", "--name", "n", "-g", "-n", "-L", "12" } << 12 << true;
+        QTest::newRow("edit") << QStringList { "edit", "1", "-g" } << 20 << false;
     }
     void recordPasswordIsGenerated()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, length);
+        QFETCH(bool, digitsOnly);
         createVault(vaultBytes(1, "pw"));
         const std::vector<cardrel::RecordFields> before = fileRecords(m_file, "pw").value();
         arguments.insert(1, m_file);
@@ -610,7 +688,8 @@ private slots:
         const std::vector<cardrel::RecordFields> after = fileRecords(m_file, "pw").value();
         const cardrel::RecordFields &record = after.back();
         QCOMPARE(record.password.size(), std::size_t(length));
-        QVERIFY(record.password.find_first_not_of(cardrel::cli::PasswordGenerator::characters()) == std::string::npos);
+        QVERIFY(std::all_of(record.password.begin(), record.password.end(),
+            [&](char c) { return digitsOnly ? c >= '0' && c <= '9' : c > ' ' && c <= '~'; }));
         QVERIFY(result.out.find(record.password) == std::string::npos);
         cardrel::RecordFields expected
             = arguments[0] == "add" ? cardrel::RecordFields { "n", "", "", "" } : before.back();
@@ -822,6 +901,12 @@ private slots:
                                   << "--length must be a whole number from 1 to 100, not \"0\"";
         QTest::newRow("length 101") << QStringList { "generate", "--length", "101" } << "from 1 to 100, not \"101\"";
         QTest::newRow("length not a number") << QStringList { "generate", "--length", "ten" } << "not \"ten\"";
+        QTest::newRow("too short for all four classes")
+            << QStringList { "generate", "--length", "3" }
+            << "A password of 3 characters cannot hold one of each of the 4 character classes chosen; give --length 4 "
+               "or more.";
+        QTest::newRow("too short for two classes")
+            << QStringList { "generate", "-l", "--numeric", "-L", "1" } << "one of each of the 2 character classes";
         QTest::newRow("length of another command")
             << QStringList { "clip", "f", "1", "--length", "5" } << "--length does not belong to \"clip\"";
         QTest::newRow("timeout 0") << QStringList { "clip", "f", "1", "--timeout", "0" }

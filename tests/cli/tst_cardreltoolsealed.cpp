@@ -116,7 +116,7 @@ private slots:
                               << "site 2  user 2" << both;
         QTest::newRow("list --json") << QStringList { "list", "--json" } << "pw\n"
                                      << "\"secret 2\"" << both;
-        QTest::newRow("show") << QStringList { "show", "2" } << "pw\n"
+        QTest::newRow("show") << QStringList { "show", "2", "--show-password" } << "pw\n"
                               << "Password: secret 2" << both;
         QTest::newRow("search") << QStringList { "search", "USER 2" } << "pw\n"
                                 << "site 2" << both;

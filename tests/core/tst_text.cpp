@@ -1,4 +1,5 @@
 #include "core/Text.h"
+#include "core/Windows1252.h"
 
 #include <QByteArray>
 
@@ -25,6 +26,20 @@ private slots:
         QFETCH(QByteArray, pattern);
         QFETCH(int, position);
         QCOMPARE(cardrel::SubstringPos(text.toStdString(), pattern.toStdString()), position);
+    }
+
+    // Every byte against Qt's own capitals: a letter whose capital Windows-1252 holds becomes it,
+    // every other byte stays (the sharp s, whose capital is two letters, and the micro sign).
+    void upperCaseWindows1252FollowsUnicodeCapitals()
+    {
+        for (int value = 1; value < 256; ++value) {
+            const std::string byte(1, static_cast<char>(value));
+            const QString upper = QString::fromStdString(cardrel::fromWindows1252(byte)).toUpper();
+            const std::string expected = cardrel::toWindows1252(upper.toStdString()).value_or(byte);
+            QCOMPARE(cardrel::UpperCaseWindows1252(byte), expected.size() == 1 ? expected : byte);
+        }
+        QCOMPARE(
+            cardrel::UpperCaseWindows1252("Ren\xE9 \x9Ctre \xFF\xF7\xDF"), std::string("REN\xC9 \x8CTRE \x9F\xF7\xDF"));
     }
 
     void isURL_data()

@@ -99,9 +99,7 @@ void TestCardrelEnding::signalSavesTheTypedChange()
     m_driver.start(program, m_driver.environment());
     const std::optional<QString> main = m_driver.logIn(program, Password);
     QVERIFY2(main, "the main window did not appear");
-    // The pointer is moved away first: a move to where it already is never ends.
-    QVERIFY(m_driver.display().xdotool({ "mousemove", "0", "0" }));
-    m_driver.clickMainWindowAt(100, 156);
+    m_driver.clickInMainWindow("nameBox");
     m_driver.key("End");
     m_driver.type(" edited");
     // The notice comes after the typing is taken up; then the window hides to the notification area.

@@ -50,7 +50,7 @@ void TestCardrelFindAndOptions::changedPasswordOpensTheFileAndTheOldOneNoLonger(
     m_driver.start(program, m_driver.environment());
     const std::optional<QString> main = m_driver.logIn(program, OldPassword);
     QVERIFY2(main, m_driver.failure("the main window did not appear"));
-    m_driver.clickMainWindowAt(9 + 20, 62 + 4 + 6); // "Options"
+    m_driver.clickInMainWindow("optionsLink");
     const std::optional<QString> options = m_driver.waitForWindow("^Options$");
     QVERIFY2(options, m_driver.failure("the options dialog did not appear"));
     m_driver.focus(*options);
@@ -108,11 +108,12 @@ void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
     m_driver.key("Tab"); // from the name box to the login box
     m_driver.type("ser 2");
     m_driver.key("Return");
-    // The find dialog stands at 113, 40; its one result row lies at the top of the list.
-    const QPoint row(113 + 8 + 40, 40 + 177 + 30);
-    m_driver.clickAt(row);
+    // The one result row lies at the top of the list.
+    const std::optional<QPoint> row = m_driver.firstRowOf(*find, "search/FindDialog.ui", "resultList");
+    QVERIFY(row);
+    m_driver.clickAt(*row);
     const int shown = m_driver.shownWindowsOf(program);
-    m_driver.clickAt(row, 1, 3);
+    m_driver.clickAt(*row, 1, 3);
     QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) > shown; }),
         m_driver.failure("the result's menu did not open"));
     m_driver.key("c"); // "&Copy Password to Clipboard"
@@ -131,5 +132,6 @@ void TestCardrelFindAndOptions::foundPasswordIsCopiedToTheClipboard()
     m_driver.endWithZero(program);
 }
 
-QTEST_GUILESS_MAIN(TestCardrelFindAndOptions)
+// A QApplication: the result list's rows are measured on a list of the same font built here.
+QTEST_MAIN(TestCardrelFindAndOptions)
 #include "tst_cardrel_findandoptions.moc"

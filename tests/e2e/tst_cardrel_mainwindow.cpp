@@ -14,7 +14,6 @@ using namespace cardrel;
 namespace {
 
 const QString Password = QStringLiteral("look at me 1");
-const QPoint DeleteButton(315 + 60, 122 + 11);
 
 QJsonObject record(int index, const QString &name, const QString &login, const QString &password, const QString &notes)
 {
@@ -50,30 +49,34 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
 {
     QProcess program;
     m_driver.start(program, m_driver.environment());
-    QVERIFY2(m_driver.logIn(program, Password), m_driver.failure("the main window did not appear"));
+    const std::optional<QString> main = m_driver.logIn(program, Password);
+    QVERIFY2(main, m_driver.failure("the main window did not appear"));
 
-    // Alt+A adds a blank record and shows it.
-    m_driver.key("alt+a");
-    m_driver.clickMainWindowAt(100, 156);
+    // "&Add a New Record" adds a blank record and shows it. Clicked rather than reached by Alt+A, which
+    // Qt answers a moment later, after the click and the typing that follow here.
+    m_driver.clickInMainWindow("addButton");
+    m_driver.clickInMainWindow("nameBox");
     m_driver.type("new.example.com");
     m_driver.key("Tab");
     m_driver.type("me@example.com");
     m_driver.key("Tab");
     m_driver.type("Tr0ub4dor&3");
     // The notes panel drops down under "&Notes"; its "OK" closes it.
-    m_driver.clickMainWindowAt(232, 251);
+    m_driver.clickInMainWindow("notesButton");
     QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) == 2; }),
         m_driver.failure("the notes panel did not drop down"));
-    m_driver.clickMainWindowAt(204 + 50, 240 + 23 + 40);
+    const std::optional<QString> panel = m_driver.waitForAnotherWindowOf(program, *main);
+    QVERIFY2(panel, m_driver.failure("the notes panel has no window"));
+    m_driver.clickWidget(*panel, ProgramDriver::MainForm, "notesBox");
     m_driver.type("typed in the panel");
-    m_driver.clickMainWindowAt(204 + 166 + 30, 240 + 23 + 121 + 11);
+    m_driver.clickWidget(*panel, ProgramDriver::MainForm, "notesOkButton");
     QVERIFY2(ProgramDriver::waitUntil([&] { return m_driver.shownWindowsOf(program) == 1; }),
         m_driver.failure("the notes panel did not close"));
     // First record, then "&Delete Current Record": the first one goes. The button is clicked rather
     // than reached by Alt+D, which Qt answers a moment later, after the clicks that follow here.
-    m_driver.clickMainWindowAt(44, 286);
-    m_driver.clickMainWindowAt(DeleteButton.x(), DeleteButton.y());
-    m_driver.clickMainWindowAt(376 + 30, 259 + 6);
+    m_driver.clickInMainWindow("firstButton");
+    m_driver.clickInMainWindow("deleteButton");
+    m_driver.clickInMainWindow("exitLink");
     m_driver.endWithZero(program);
 
     const QJsonArray expected { record(1, "site 2", "user 2", "secret 2", "notes 2"),
@@ -85,8 +88,8 @@ void TestCardrelMainWindow::editsReachTheFileAndTheNextStart()
     QProcess again;
     m_driver.start(again, m_driver.environment());
     QVERIFY2(m_driver.logIn(again, Password), m_driver.failure("the main window did not appear again"));
-    m_driver.clickMainWindowAt(180, 286);
-    m_driver.clickMainWindowAt(DeleteButton.x(), DeleteButton.y());
+    m_driver.clickInMainWindow("lastButton");
+    m_driver.clickInMainWindow("deleteButton");
     m_driver.key("alt+x");
     m_driver.endWithZero(again);
     QCOMPARE(m_driver.listedRecords(Password), (QJsonArray { expected[0], expected[1] }));

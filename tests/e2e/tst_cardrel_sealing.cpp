@@ -57,13 +57,11 @@ void TestCardrelSealing::sealedThroughTheOptionsDialogThenUnsealedByTheTool()
     m_driver.start(program, m_driver.environment());
     const std::optional<QString> main = m_driver.logIn(program, Password);
     QVERIFY2(main, m_driver.failure("the main window did not appear"));
-    m_driver.clickMainWindowAt(9 + 20, 62 + 4 + 6); // "Options"
+    m_driver.clickInMainWindow("optionsLink");
     const std::optional<QString> options = m_driver.waitForWindow("^Options$");
     QVERIFY2(options, m_driver.failure("the options dialog did not appear"));
     m_driver.focus(*options);
-    const std::optional<QRect> placed = m_driver.geometryOf(*options);
-    QVERIFY2(placed, m_driver.failure("the options dialog has no place"));
-    m_driver.clickAt(placed->topLeft() + QPoint(13 + 7, 151 + 8)); // "Seal the data file with strong encryption"
+    m_driver.clickWidget(*options, "access/OptionsDialog.ui", "sealBox");
     m_driver.key("Return");
     QVERIFY2(m_driver.waitUntilGone("^Options$"), m_driver.failure("the options dialog stayed"));
     QCOMPARE(fileSize(), ordinarySize + static_cast<qint64>(SealedFile::Overhead));
@@ -75,8 +73,8 @@ void TestCardrelSealing::sealedThroughTheOptionsDialogThenUnsealedByTheTool()
     QProcess again;
     m_driver.start(again, m_driver.environment());
     QVERIFY2(m_driver.logIn(again, Password), m_driver.failure("the sealed file did not open"));
-    m_driver.key("alt+a");
-    m_driver.clickMainWindowAt(100, 156);
+    m_driver.clickInMainWindow("addButton");
+    m_driver.clickInMainWindow("nameBox");
     m_driver.type("added while sealed");
     m_driver.key("alt+x");
     m_driver.endWithZero(again);

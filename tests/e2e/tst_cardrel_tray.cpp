@@ -97,8 +97,8 @@ void TestCardrelTray::hidesToTheTrayAndComesBackWithTheTypedChange()
     QProcess program;
     m_driver.start(program, environment());
     QVERIFY2(m_driver.logIn(program, Password), m_driver.failure("the main window did not appear"));
-    m_driver.clickMainWindowAt(140, 286); // Next: the second record
-    m_driver.clickMainWindowAt(100, 209); // its login box
+    m_driver.clickInMainWindow("nextButton"); // the second record
+    m_driver.clickInMainWindow("loginBox");
     m_driver.key("End");
     m_driver.type(" typed");
     hideWithNotice();
@@ -114,7 +114,7 @@ void TestCardrelTray::hidesToTheTrayAndComesBackWithTheTypedChange()
 
     // The login box still holds the typed change: more typed at its end joins it in the file.
     m_driver.focus(*main);
-    m_driver.clickMainWindowAt(100, 209);
+    m_driver.clickInMainWindow("loginBox");
     m_driver.key("End");
     m_driver.type(" more");
     m_driver.key("alt+x");
@@ -133,10 +133,10 @@ void TestCardrelTray::withoutTrayHidingLeavesTheWindowInReachAndLinksOpen()
     QVERIFY2(main, "the main window did not appear");
     m_driver.key("alt+h");
     m_driver.focus(*main);
-    m_driver.clickMainWindowAt(100, 156);
+    m_driver.clickInMainWindow("nameBox");
     m_driver.key("ctrl+a");
     m_driver.type("www.example.com/cardrel");
-    m_driver.clickMainWindowAt(206 + 20, 167 + 6); // "go there!"
+    m_driver.clickInMainWindow("openLink");
     // The link opens only in a window that no notice stands over.
     QVERIFY2(ProgramDriver::waitUntil([this] { return !opened().isEmpty(); }), "the link did not open");
     QCOMPARE(opened(), QStringLiteral("http://www.example.com/cardrel\n"));

@@ -3,6 +3,8 @@
 #include "support/ProcessRun.h"
 #include "support/VirtualDisplay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +113,66 @@ private slots:
         QCOMPARE(tool.readAllStandardOutput(), QByteArray());
         const QString err = QString::fromUtf8(tool.readAllStandardError());
         QVERIFY2(err.contains("cardrel-tool: " + message), qPrintable(err));
+    }
+
+    // The tool copied alone into a folder of its own, a stand-in helper beside it (none where the script
+    // is empty) that records what it was given and answers as the script says.
+    void helperAnswersAreReported_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no helper") << "" << 1 << false
+                                   << "clip cannot run its clipboard helper %1/libexec/cardrel/cardrel-clip: No such "
+                                      "file or directory. Nothing was copied.";
+        QTest::newRow("the helper's reason")
+            << "echo 'the display is asleep'; exit 1" << 1 << false << "the display is asleep\n";
+        QTest::newRow("no answer") << "exit 3" << 1 << false
+                                   << "the clipboard helper %1/bin/cardrel-clip ended with status 3; nothing was "
+                                      "copied.\n";
+        QTest::newRow("ended while serving")
+            << "echo copied; kill -KILL $$" << 1 << true
+            << "the clipboard helper %1/bin/cardrel-clip ended by signal 9 while it held the password.\n";
+        QTest::newRow("copied and cleared") << "echo copied" << 0 << true << "";
+    }
+    void helperAnswersAreReported()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, exitCode);
+        QFETCH(bool, copied);
+        QFETCH(QString, message);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("bin"));
+        const QString tool = root.filePath("bin/cardrel-tool");
+        QVERIFY(QFile::copy(CARDREL_TOOL, tool));
+        if (!script.isEmpty()) {
+            QVERIFY(writeBytes(root.filePath("bin/cardrel-clip"),
+                "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\ncat > \"$(dirname "
+                "\"$0\")/input\"\n"
+                    + script.toUtf8() + "\n"));
+            QVERIFY(QFile::setPermissions(root.filePath("bin/cardrel-clip"), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QProcess run;
+        run.setProcessEnvironment(environmentWith(":9999", Unset));
+        run.start(tool, { "clip", m_file, "1", "--timeout", "7" });
+        run.write("pw\n");
+        run.closeWriteChannel();
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), exitCode);
+        QCOMPARE(run.readAllStandardOutput(),
+            copied ? QByteArray("Copied the password of record 1 to the clipboard; it is cleared in 7 seconds.\n")
+                   : QByteArray());
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        const QString expected = message.isEmpty() ? QString() : "cardrel-tool: " + message.arg(root.path());
+        QVERIFY2(message.isEmpty() ? err.isEmpty() : err.startsWith(expected), qPrintable(err));
+        // The password reaches the helper on its input alone, never on its command line.
+        if (!script.isEmpty()) {
+            QCOMPARE(readBytes(root.filePath("bin/arguments")), QByteArray("7\n"));
+            QCOMPARE(readBytes(root.filePath("bin/input")), Password.toUtf8());
+        }
     }
 
     void copiedPasswordIsClearedAfterwards_data()

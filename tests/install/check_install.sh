@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 share=$work/usr/share
-for file in bin/cardrel bin/cardrel-tool share/cardrel/cardrel.hlp \
+for file in bin/cardrel bin/cardrel-tool libexec/cardrel/cardrel-clip share/cardrel/cardrel.hlp \
     share/applications/org.orvantic.Cardrel.desktop share/metainfo/org.orvantic.Cardrel.metainfo.xml \
     share/icons/hicolor/16x16/apps/org.orvantic.Cardrel.png share/icons/hicolor/256x256/apps/org.orvantic.Cardrel.png \
     share/icons/hicolor/512x512/apps/org.orvantic.Cardrel.png share/man/man1/cardrel.1.gz \
@@ -23,6 +23,22 @@ appstreamcli validate --no-net "$share/metainfo/org.orvantic.Cardrel.metainfo.xm
 # SIGPIPE and fail the pipeline.
 usage=$(ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" --help)
 grep -q '^Usage: cardrel-tool' <<<"$usage"
+# The tool loads no graphical library; its clipboard helper does, and the installed tool finds it:
+# a clip that cannot run it names the place it looked in.
+if ldd "$work/usr/bin/cardrel-tool" | grep libQt6Gui; then
+    echo "cardrel-tool links Qt's graphical library" >&2
+    exit 1
+fi
+clip() { DISPLAY=:0 ASAN_OPTIONS=detect_leaks=0 "$work/usr/bin/cardrel-tool" clip "$work/none.dat" 1 </dev/null 2>&1 || true; }
+helper=$work/usr/libexec/cardrel/cardrel-clip
+if grep -q 'clipboard helper' <<<"$(clip)"; then
+    echo "the installed cardrel-tool did not find $helper: $(clip)" >&2
+    exit 1
+fi
+mv "$helper" "$helper.away"
+grep -qF "clip cannot run its clipboard helper $helper:" <<<"$(clip)" ||
+    { echo "a missing clipboard helper is not told: $(clip)" >&2; exit 1; }
+mv "$helper.away" "$helper"
 # man finds both pages in the prefix and renders them without a warning.
 for page in cardrel cardrel-tool; do
     manual=$(MANPATH=$share/man MANWIDTH=80 man --warnings "$page" 2>"$work/man-warnings")
@@ -33,7 +49,7 @@ done
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/cardrel ./usr/bin/cardrel-tool ./usr/share/cardrel/cardrel.hlp \
+for file in ./usr/bin/cardrel ./usr/bin/cardrel-tool ./usr/libexec/cardrel/cardrel-clip ./usr/share/cardrel/cardrel.hlp \
     ./usr/share/applications/org.orvantic.Cardrel.desktop ./usr/share/man/man1/cardrel.1.gz \
     ./usr/share/man/man1/cardrel-tool.1.gz; do
     grep -q " $file\$" <<<"$contents" || { echo "missing from the package: $file" >&2; exit 1; }

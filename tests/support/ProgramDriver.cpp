@@ -1,5 +1,7 @@
 #include "support/ProgramDriver.h"
 
+#include "support/FirstRow.h"
+#include "support/FormGeometry.h"
 #include "support/ProcessRun.h"
 #include "support/TestFiles.h"
 
@@ -201,11 +203,32 @@ std::optional<QString> ProgramDriver::waitForAnotherWindow(
     return found && *found != previous ? found : std::nullopt;
 }
 
+std::optional<QString> ProgramDriver::waitForAnotherWindowOf(
+    const QProcess &program, const QString &known, int timeoutMs)
+{
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            for (const QString &window : shownWindowIdsOf(program)) {
+                if (window != known)
+                    found = window;
+            }
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
 int ProgramDriver::shownWindowsOf(const QProcess &program) const
+{
+    return int(shownWindowIdsOf(program).size());
+}
+
+QStringList ProgramDriver::shownWindowIdsOf(const QProcess &program) const
 {
     const std::optional<QString> windows
         = m_display.xdotoolOutput({ "search", "--onlyvisible", "--pid", QString::number(program.processId()) });
-    return windows ? int(windows->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
+    return windows.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 bool ProgramDriver::windowShown(const QString &namePattern) const
@@ -287,6 +310,40 @@ void ProgramDriver::clickAt(QPoint point, int clicks, int button)
         failure("the click did not happen"));
 }
 
+std::optional<QRect> ProgramDriver::widgetRect(const QString &window, const QString &form, const QString &name) const
+{
+    const std::optional<FormGeometry> geometry = FormGeometry::read(form);
+    const std::optional<QRect> inWindow = geometry ? geometry->rectInWindow(name) : std::nullopt;
+    const std::optional<QRect> placed = geometryOf(window);
+    if (!inWindow)
+        QTest::qFail(qPrintable(QStringLiteral("%1 has no place in %2").arg(name, form)), __FILE__, __LINE__);
+    else if (!placed)
+        QTest::qFail(failure("the window has no place"), __FILE__, __LINE__);
+    if (!inWindow || !placed)
+        return std::nullopt;
+    return inWindow->translated(placed->topLeft());
+}
+
+void ProgramDriver::clickWidget(const QString &window, const QString &form, const QString &name, int clicks, int button)
+{
+    const std::optional<QRect> rect = widgetRect(window, form, name);
+    if (rect)
+        clickAt(rect->center(), clicks, button);
+}
+
+void ProgramDriver::clickInMainWindow(const QString &name)
+{
+    const std::optional<QString> main = waitForWindow(QStringLiteral("^Orvantic Cardrel$"));
+    QVERIFY2(main, failure("the main window is not shown"));
+    clickWidget(*main, MainForm, name);
+}
+
+std::optional<QPoint> ProgramDriver::firstRowOf(const QString &window, const QString &form, const QString &list) const
+{
+    const std::optional<QRect> rect = widgetRect(window, form, list);
+    return rect ? std::optional(rect->topLeft() + firstRowCentre(rect->size())) : std::nullopt;
+}
+
 void ProgramDriver::type(const QString &text)
 {
     QVERIFY2(xdotool({ "type", "--delay", "20", text }), failure("typing failed"));
@@ -308,13 +365,14 @@ void ProgramDriver::focus(const QString &window)
         failure("the window did not take the focus"));
 }
 
+// A busy window manager may pass over a request, and xdotool's own wait for it would then use up
+// the time: the request is made again until the window is the active one.
 void ProgramDriver::activate(const QString &window)
 {
-    QVERIFY2(waitUntil(
-                 [&] {
-                     return xdotool({ "windowactivate", "--sync", window });
-                 },
-                 ActionTimeoutMs),
+    QVERIFY2(waitUntil([&] {
+        xdotool({ "windowactivate", window });
+        return m_display.xdotool({ "getactivewindow" }) == window;
+    }),
         failure("the window manager did not bring the window to the front"));
 }
 

@@ -19,8 +19,8 @@ namespace cardrel {
 // a user would, through xdotool; the tool reads the data file it leaves. Test macros report failures.
 class ProgramDriver {
 public:
-    // The main window's place on a display without a window manager: its client area starts there.
-    static constexpr QPoint MainWindow { 73, 79 };
+    // The main window's form, under src.
+    static inline const QString MainForm = QStringLiteral("mainwindow/MainWindow.ui");
 
     // False, with error() telling why, when the folder, the copy or the X server cannot be made.
     bool setUp(const QString &program, const QString &tool);
@@ -50,6 +50,8 @@ public:
     std::optional<QString> waitForWindow(const QString &namePattern, int timeoutMs = 30000);
     // Waits for the first shown window of the program; its id.
     std::optional<QString> waitForWindowOf(const QProcess &program, int timeoutMs = 60000);
+    // Waits for a shown window of the program other than `known` (a dropped-down panel); its id.
+    std::optional<QString> waitForAnotherWindowOf(const QProcess &program, const QString &known, int timeoutMs = 30000);
     // Waits for another shown window of that name than `previous`; its id.
     std::optional<QString> waitForAnotherWindow(
         const QString &namePattern, const QString &previous, int timeoutMs = 30000);
@@ -70,8 +72,16 @@ public:
     QByteArray failure(const char *what) const;
     // Clicks `clicks` times with a mouse button (1 left, 3 right) at a point of the screen.
     void clickAt(QPoint point, int clicks = 1, int button = 1);
-    // A point of the main window, in its own coordinates.
-    void clickMainWindowAt(int x, int y) { clickAt(MainWindow + QPoint(x, y)); }
+    // Where a widget of one of the program's forms lies on the screen, shown in `window`: the form's
+    // file under src and the widget's name there. A test failure when the form or the window cannot
+    // tell.
+    std::optional<QRect> widgetRect(const QString &window, const QString &form, const QString &name) const;
+    // Clicks the middle of that widget.
+    void clickWidget(const QString &window, const QString &form, const QString &name, int clicks = 1, int button = 1);
+    // Clicks the middle of a widget of the shown main window.
+    void clickInMainWindow(const QString &name);
+    // Where the middle of the first row of a result list of that form lies on the screen.
+    std::optional<QPoint> firstRowOf(const QString &window, const QString &form, const QString &list) const;
     void type(const QString &text);
     void key(const QString &keys);
     void focus(const QString &window);
@@ -86,6 +96,7 @@ public:
 private:
     bool xdotool(const QStringList &arguments) const { return m_display.xdotool(arguments).has_value(); }
     QList<QRect> shownGeometries(const QStringList &criteria) const;
+    QStringList shownWindowIdsOf(const QProcess &program) const;
 
     QTemporaryDir m_folder;
     VirtualDisplay m_display;
