@@ -61,8 +61,8 @@ mkdir -p "$demo" && cp "$root/build/release/src/app/cardrel" "$root/build/releas
 password='demo password 1'
 printf '%s\n' "$password" | "$tool" create "$demo/Cardrel.dat" >/dev/null
 while IFS='|' read -r name login secret notes; do
-    printf '%s\n' "$password" | "$tool" add "$demo/Cardrel.dat" --name "$name" --login "$login" \
-        --password "$secret" --notes "$notes" >/dev/null
+    printf '%s\n%s\n' "$password" "$secret" | "$tool" add "$demo/Cardrel.dat" --name "$name" --login "$login" \
+        -p --notes "$notes" >/dev/null
 done <<'RECORDS'
 https://mail.example.com|zoe.martin|Tr0ub4dor&3|Recovery codes are in the drawer.
 www.example.org/bank|zmartin|c0rrect-h0rse|Card ends in 4242.

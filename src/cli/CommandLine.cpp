@@ -6,8 +6,10 @@
 #include "cli/ToolError.h"
 
 #include "core/RecordTable.h"
+#include "platform/Paths.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -86,18 +88,11 @@ int recordIndex(const QString &text)
     throw usageError(QStringLiteral("INDEX must be a record number, not \"%1\": %2.").arg(text, IndexRange));
 }
 
-// Whether the command has an option of that name, by any of its names ("s" or "show-password").
-bool declares(const ToolCommand &command, const QString &option)
-{
-    return std::any_of(command.options.begin(), command.options.end(),
-        [&](const QCommandLineOption &known) { return known.names().contains(option); });
-}
-
-// Whether the option is given, also where the command has no option of that name. (The parser's
-// optionNames() holds only the names typed, so "-s" would not count as "show-password".)
+// Whether the option is given, also where the command has no option of that name (which the parser
+// would warn about).
 bool isSet(const QCommandLineParser &parser, const ToolCommand &command, const QString &option)
 {
-    return declares(command, option) && parser.isSet(option);
+    return command.hasOption(option) && parser.isSet(option);
 }
 
 // The option's whole number from lowest to highest, or fallback when it is not given.
@@ -143,16 +138,23 @@ std::map<QString, QString> namedArguments(const QCommandLineParser &parser, cons
     return named;
 }
 
-std::string fileOf(const QCommandLineParser &parser, const std::map<QString, QString> &arguments)
+// FILE, else --file FILE, else the file CARDREL_FILE names, else the program's own data file.
+void readFile(const QCommandLineParser &parser, const std::map<QString, QString> &arguments, Invocation &invocation)
 {
     const auto given = arguments.find("FILE");
     if (given != arguments.end() && parser.isSet("file"))
         throw usageError(QStringLiteral("FILE is given twice: as an argument and with --file."));
-    if (given != arguments.end())
-        return RawArgument::encode(given->second);
     if (parser.isSet("file") && parser.value("file").isEmpty())
         throw usageError(QStringLiteral("--file needs the name of a data file."));
-    return RawArgument::encode(parser.value("file"));
+    if (given != arguments.end() || parser.isSet("file")) {
+        invocation.file = RawArgument::encode(given != arguments.end() ? given->second : parser.value("file"));
+        return;
+    }
+    const QByteArray named = qgetenv("CARDREL_FILE");
+    invocation.file = named.isEmpty() ? QFile::encodeName(Paths::dataFilePath()).toStdString() : named.toStdString();
+    invocation.fileFound = named.isEmpty()
+        ? "No FILE was given, so the program's own data file was used; FILE, --file or CARDREL_FILE name another."
+        : "No FILE was given, so the file that CARDREL_FILE names was used.";
 }
 
 GeneratorOptions generatorOptions(const QCommandLineParser &parser, const ToolCommand &command)
@@ -177,6 +179,12 @@ bool anyGeneratorOption(const QCommandLineParser &parser)
 Invocation::PasswordSource passwordSource(const QCommandLineParser &parser)
 {
     using Source = Invocation::PasswordSource;
+    if (parser.isSet("password")) {
+        throw usageError(QStringLiteral("--password is not taken: every user of this machine can read a command "
+                                        "line, and the shell keeps it in its history. Give -p to type the "
+                                        "password (or to read it from standard input after the access password), "
+                                        "or -g to generate one."));
+    }
     if (parser.isSet("password-prompt") && parser.isSet("generate"))
         throw usageError(QStringLiteral("Give -p or -g for the record's password, not both."));
     if (anyGeneratorOption(parser) && !parser.isSet("generate"))
@@ -189,11 +197,10 @@ Invocation::PasswordSource passwordSource(const QCommandLineParser &parser)
 void readRecordTexts(const QCommandLineParser &parser, Invocation &invocation)
 {
     invocation.passwordSource = passwordSource(parser);
-    invocation.given = { parser.isSet("name"), parser.isSet("login"), parser.isSet("password"), parser.isSet("notes") };
-    invocation.given.password |= invocation.passwordSource != Invocation::PasswordSource::None;
+    invocation.given = { parser.isSet("name"), parser.isSet("login"),
+        invocation.passwordSource != Invocation::PasswordSource::None, parser.isSet("notes") };
     invocation.name = utf8Text(parser.value("name"), QStringLiteral("--name text"));
     invocation.login = utf8Text(parser.value("login"), QStringLiteral("--login text"));
-    invocation.password = utf8Text(parser.value("password"), QStringLiteral("--password text"));
     invocation.notes = utf8Text(parser.value("notes"), QStringLiteral("--notes text"));
     if (invocation.command == Command::Add && invocation.name.empty())
         throw usageError(QStringLiteral("A record needs a name: give --name TEXT."));
@@ -231,7 +238,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &com
     Invocation invocation;
     invocation.command = command.command;
     if (command.takesFile)
-        invocation.file = fileOf(parser, arguments);
+        readFile(parser, arguments, invocation);
     readArguments(arguments, invocation);
     invocation.json = isSet(parser, command, "json");
     invocation.force = isSet(parser, command, "force");
@@ -245,7 +252,7 @@ Invocation invocationOf(const QCommandLineParser &parser, const ToolCommand &com
     invocation.dryRun = isSet(parser, command, "dry-run");
     if (command.command == Command::Add || command.command == Command::Edit)
         readRecordTexts(parser, invocation);
-    if (declares(command, "length"))
+    if (command.hasOption("length"))
         invocation.generator = generatorOptions(parser, command);
     invocation.timeout = numberOption(parser, command, "timeout", invocation.timeout, 1, MaxClipSeconds);
     return invocation;

@@ -35,6 +35,8 @@ struct Invocation {
     // help: the command whose usage is asked for; empty for the tool's own.
     std::string topic;
     std::string file;
+    // How the file was found where the command line names none, for the messages; empty when named.
+    std::string fileFound;
     int index = 0;
     bool json = false;
     bool force = false;
@@ -46,12 +48,11 @@ struct Invocation {
     bool yes = false;
     std::string name;
     std::string login;
-    std::string password;
     std::string notes;
     PasswordSource passwordSource = PasswordSource::None;
     // show: the password itself instead of a stand-in.
     bool showPassword = false;
-    // Which of the four texts were given: edit changes only those.
+    // Which of the four fields were given: edit changes only those.
     struct Given {
         bool name = false;
         bool login = false;

@@ -1,6 +1,7 @@
 // list, show, add, edit, rm and search: the records of a data file, read and changed one by one.
 #include "cli/Console.h"
 #include "cli/FileText.h"
+#include "cli/PasswordGenerator.h"
 #include "cli/RecordFormat.h"
 #include "cli/Tool.h"
 #include "cli/ToolError.h"
@@ -13,23 +14,21 @@ namespace cardrel::cli {
 
 namespace {
 
-// The record that add writes, refused whole when a text does not fit its field: the program's
-// own save would cut a long login or password without a word, and the user would not know.
+// The record that add writes, without its password, refused whole when a text does not fit its
+// field: the program's own save would cut a long login without a word, and the user would not know.
 RecordFields fileRecord(const Invocation &invocation)
 {
     return { FileText::toFile(invocation.name, "--name text", PasswordRecord::MaxName),
-        FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin),
-        FileText::secretToFile(invocation.password, "--password text", PasswordRecord::MaxPassword),
+        FileText::toFile(invocation.login, "--login text", PasswordRecord::MaxLogin), {},
         FileText::toFile(invocation.notes, "--notes text", PasswordRecord::MaxNotes) };
 }
 
 // A text the command line gave, checked as add checks it; nothing when the option was not given.
-std::optional<std::string> givenText(bool given, const std::string &text, const char *what, std::size_t maxLength,
-    FileText::Converter toFile = &FileText::toFile)
+std::optional<std::string> givenText(bool given, const std::string &text, const char *what, std::size_t maxLength)
 {
     if (!given)
         return std::nullopt;
-    return toFile(text, what, maxLength);
+    return FileText::toFile(text, what, maxLength);
 }
 
 } // namespace
@@ -57,12 +56,16 @@ void Tool::show(const Invocation &invocation)
 void Tool::add(const Invocation &invocation)
 {
     // Every text is checked before a password is asked for, so a refused record costs no typing.
-    const RecordFields record = fileRecord(invocation);
+    RecordFields record = fileRecord(invocation);
     VaultFile vault = open(invocation.file, VaultFile::Access::Write);
+    record.password = recordPassword(invocation).value_or("");
     vault.append(record);
     vault.save();
     reportSaved("Added record " + std::to_string(vault.userRecordCount()) + " to " + invocation.file + ".\n",
         "the record was added");
+    if (record.password.empty())
+        m_console.err() << "cardrel-tool: warning: record " << vault.userRecordCount()
+                        << " has no password; give it one with edit -p or edit -g.\n";
 }
 
 void Tool::edit(const Invocation &invocation)
@@ -73,13 +76,13 @@ void Tool::edit(const Invocation &invocation)
         = givenText(given.name, invocation.name, "--name text", PasswordRecord::MaxName);
     const std::optional<std::string> login
         = givenText(given.login, invocation.login, "--login text", PasswordRecord::MaxLogin);
-    const std::optional<std::string> password = givenText(
-        given.password, invocation.password, "--password text", PasswordRecord::MaxPassword, &FileText::secretToFile);
     const std::optional<std::string> notes
         = givenText(given.notes, invocation.notes, "--notes text", PasswordRecord::MaxNotes);
 
     VaultFile vault = open(invocation.file, VaultFile::Access::Write);
+    // The record is looked up before its password is typed, so a wrong INDEX costs no typing.
     RecordFields &record = vault.userRecord(invocation.index);
+    const std::optional<std::string> password = recordPassword(invocation);
     record.name = name.value_or(record.name);
     record.login = login.value_or(record.login);
     record.password = password.value_or(record.password);
@@ -87,6 +90,19 @@ void Tool::edit(const Invocation &invocation)
     vault.save();
     reportSaved("Changed record " + std::to_string(invocation.index) + " of " + invocation.file + ".\n",
         "the record was changed");
+}
+
+std::optional<std::string> Tool::recordPassword(const Invocation &invocation)
+{
+    switch (invocation.passwordSource) {
+    case Invocation::PasswordSource::Prompt:
+        return m_passwords.record();
+    case Invocation::PasswordSource::Generate:
+        return PasswordGenerator::generate(invocation.generator);
+    case Invocation::PasswordSource::None:
+        break;
+    }
+    return std::nullopt;
 }
 
 void Tool::remove(const Invocation &invocation)

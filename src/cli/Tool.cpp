@@ -20,19 +20,29 @@ Tool::Tool(Console &console, SealCostChoice sealCost)
 
 int Tool::run(const QStringList &arguments)
 {
+    Invocation invocation;
     try {
         m_exitStatus = 0;
-        execute(CommandLine::parse(arguments));
+        invocation = CommandLine::parse(arguments);
+        execute(invocation);
         return m_exitStatus;
     } catch (const ToolError &error) {
-        m_console.err() << "cardrel-tool: " << error.what() << '\n';
+        reportFailure(error, invocation);
         if (error.exitCode() == ToolError::Usage)
             m_console.err() << "Try \"cardrel-tool --help\" for more information.\n";
         return error.exitCode();
     } catch (const std::exception &error) {
-        m_console.err() << "cardrel-tool: " << error.what() << '\n';
+        reportFailure(error, invocation);
         return ToolError::Failure;
     }
+}
+
+void Tool::reportFailure(const std::exception &error, const Invocation &invocation)
+{
+    m_console.err() << "cardrel-tool: " << error.what() << '\n';
+    // The message names the file; where the user named none, it may not be the one they thought of.
+    if (!invocation.fileFound.empty())
+        m_console.err() << "cardrel-tool: " << invocation.fileFound << '\n';
 }
 
 void Tool::execute(const Invocation &invocation)

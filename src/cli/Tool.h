@@ -8,7 +8,9 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace cardrel::cli {
@@ -30,6 +32,8 @@ public:
 
 private:
     void execute(const Invocation &invocation);
+    // The failure on standard error, with how the file was found where the command line named none.
+    void reportFailure(const std::exception &error, const Invocation &invocation);
 
     // Records, one by one.
     void list(const Invocation &invocation);
@@ -38,6 +42,8 @@ private:
     void edit(const Invocation &invocation);
     void remove(const Invocation &invocation);
     void search(const Invocation &invocation);
+    // The password that add or edit gives the record: read (-p) or made (-g); nothing without either.
+    std::optional<std::string> recordPassword(const Invocation &invocation);
 
     // Access passwords, and passwords made.
     void create(const Invocation &invocation);

@@ -22,8 +22,7 @@ QCommandLineOption json(const QString &help)
     return option({ "json" }, help);
 }
 
-// --password TEXT is known only to be refused: a password on the command line is seen by every user
-// of the machine and kept in the shell's history.
+// --password TEXT is known only to be refused, with the options to use instead.
 QCommandLineOption refusedPassword()
 {
     QCommandLineOption password(QStringList { "password" }, QString(), "TEXT");
@@ -161,12 +160,16 @@ QList<QCommandLineOption> ToolCommand::toolOptions()
     return { Help, option({ "version" }, "Print the version.") };
 }
 
+bool ToolCommand::hasOption(const QString &option) const
+{
+    return std::any_of(options.begin(), options.end(),
+        [&](const QCommandLineOption &known) { return known.names().contains(option); });
+}
+
 bool ToolCommand::anyHasOption(const QString &option)
 {
-    return std::any_of(all().begin(), all().end(), [&](const ToolCommand &command) {
-        return std::any_of(command.options.begin(), command.options.end(),
-            [&](const QCommandLineOption &known) { return known.names().contains(option); });
-    });
+    return std::any_of(
+        all().begin(), all().end(), [&](const ToolCommand &command) { return command.hasOption(option); });
 }
 
 } // namespace cardrel::cli

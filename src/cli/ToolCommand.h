@@ -27,6 +27,8 @@ struct ToolCommand {
 
     // "show [FILE] INDEX".
     QString synopsis() const;
+    // Whether it has an option of that name ("json", "s").
+    bool hasOption(const QString &option) const;
 
     static const std::vector<ToolCommand> &all();
     // The command of that name; nothing for a name no command has.

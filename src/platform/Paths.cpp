@@ -25,20 +25,27 @@ QString withSeparator(const QString &folder)
 
 QString executablePath()
 {
+    // The kernel's link to the running executable is what the application object reads on Linux.
+    if (!QCoreApplication::instance())
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QCoreApplication::applicationFilePath();
 }
 
 QString executableFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return QFileInfo(executablePath()).absolutePath();
 }
 
 QString dataFilePath()
 {
     const QString folder = executableFolder();
     const bool writable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-    const QString path
-        = dataFilePathFor(folder, writable, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return dataFilePathFor(folder, writable, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString dataFilePathWithFolder()
+{
+    const QString path = dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
 }

@@ -86,11 +86,17 @@ private slots:
     void addAppendsRecordsInOrder()
     {
         QCOMPARE(run({ "create", m_file }).exitCode, 0);
-        const Result added = run({ "add", m_file, "--name", "Caf\u00e9 \u20ac", "--login", "me", "--password", "p\"w",
-            "--notes", "one\r\ntwo" });
+        const Result added
+            = run({ "add", m_file, "--name", "Caf\u00e9 \u20ac", "--login", "me", "-p", "--notes", "one\r\ntwo" },
+                "pw\np\"w\n");
         QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.err, std::string());
         QCOMPARE(readBytes(m_file).size(), 2 * RecordSize);
-        QCOMPARE(run({ "add", m_file, "--name", "second" }).exitCode, 0);
+        // Added all the same, with a word that it has no password.
+        const Result second = run({ "add", m_file, "--name", "second" });
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.err,
+            std::string("cardrel-tool: warning: record 2 has no password; give it one with edit -p or edit -g.\n"));
         QCOMPARE(readBytes(m_file).size(), 3 * RecordSize);
 
         const QJsonArray expected { jsonRecord(1, "Caf\u00e9 \u20ac", "me", "p\"w", "one\r\ntwo"),
@@ -182,36 +188,93 @@ private slots:
         QCOMPARE(readBytes(m_file), before);
     }
 
+    // FILE, else --file FILE, else CARDREL_FILE: the number of arguments tells whether FILE is given.
+    void fileIsGivenOrFound_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("environment");
+        QTest::addColumn<bool>("usesOther");
+        QTest::newRow("FILE") << QStringList { "list", "FILE" } << false << false;
+        QTest::newRow("--file") << QStringList { "list", "--file", "FILE" } << false << false;
+        QTest::newRow("CARDREL_FILE") << QStringList { "list" } << true << true;
+        QTest::newRow("FILE before CARDREL_FILE") << QStringList { "list", "FILE" } << true << false;
+        QTest::newRow("--file before CARDREL_FILE") << QStringList { "list", "--file", "FILE" } << true << false;
+        QTest::newRow("INDEX alone") << QStringList { "show", "2" } << true << true;
+        QTest::newRow("FILE and INDEX") << QStringList { "show", "FILE", "1" } << true << false;
+        QTest::newRow("--file after INDEX") << QStringList { "show", "1", "--file", "FILE" } << true << false;
+        QTest::newRow("TEXT alone") << QStringList { "search", "site" } << true << true;
+        QTest::newRow("FILE and TEXT") << QStringList { "search", "FILE", "site" } << true << false;
+    }
+    void fileIsGivenOrFound()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, environment);
+        QFETCH(bool, usesOther);
+        createVault(vaultBytes(1, "pw"));
+        const QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath("Cardrel.dat");
+        QVERIFY(writeBytes(other, vaultBytes(2, "pw")));
+        if (environment)
+            qputenv("CARDREL_FILE", QFile::encodeName(other));
+        const Result result = run(arguments.replaceInStrings(QRegularExpression("^FILE$"), m_file));
+        qunsetenv("CARDREL_FILE");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, std::string());
+        QCOMPARE(result.out.find("site 2") != std::string::npos, usesOther);
+    }
+
+    // The message names the file, and says how it was found where the command line named none.
+    void errorsTellWhichFileWasUsed()
+    {
+        const QString missing = m_dir.filePath("missing.dat");
+        qputenv("CARDREL_FILE", QFile::encodeName(missing));
+        const Result found = run({ "rm", "1" });
+        qunsetenv("CARDREL_FILE");
+        QCOMPARE(found.exitCode, 1);
+        QCOMPARE(found.err,
+            "cardrel-tool: " + missing.toStdString() + ": The file you are trying to open does not exist.\n"
+                + "cardrel-tool: No FILE was given, so the file that CARDREL_FILE names was used.\n");
+        const Result given = run({ "rm", missing, "1" });
+        QCOMPARE(given.err,
+            "cardrel-tool: " + missing.toStdString() + ": The file you are trying to open does not exist.\n");
+    }
+
     void editChangesOnlyTheGivenFields_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<cardrel::RecordFields>("changed");
+        // What -p reads after the access password.
+        QTest::addColumn<QByteArray>("typed");
         QTest::newRow("name") << QStringList { "--name", "Caf\u00e9" }
-                              << cardrel::RecordFields { "Caf\xe9", "user 2", "secret 2", "notes 2" };
+                              << cardrel::RecordFields { "Caf\xe9", "user 2", "secret 2", "notes 2" } << QByteArray();
         QTest::newRow("login") << QStringList { "--login", "me" }
-                               << cardrel::RecordFields { "site 2", "me", "secret 2", "notes 2" };
-        QTest::newRow("password") << QStringList { "--password", "\u20ac\"" }
-                                  << cardrel::RecordFields { "site 2", "user 2", "\x80\"", "notes 2" };
+                               << cardrel::RecordFields { "site 2", "me", "secret 2", "notes 2" } << QByteArray();
+        QTest::newRow("password") << QStringList { "-p" }
+                                  << cardrel::RecordFields { "site 2", "user 2", "\x80\"", "notes 2" }
+                                  << QByteArray("\xE2\x82\xAC\"\n");
         QTest::newRow("notes") << QStringList { "--notes", "a\r\nb" }
-                               << cardrel::RecordFields { "site 2", "user 2", "secret 2", "a\r\nb" };
+                               << cardrel::RecordFields { "site 2", "user 2", "secret 2", "a\r\nb" } << QByteArray();
         QTest::newRow("an empty text empties its field")
-            << QStringList { "--login", "", "--notes", "" } << cardrel::RecordFields { "site 2", "", "secret 2", "" };
-        QTest::newRow("all four") << QStringList { "--notes", "n", "--password", "p", "--login", "l", "--name", "s" }
-                                  << cardrel::RecordFields { "s", "l", "p", "n" };
+            << QStringList { "--login", "", "--notes", "" } << cardrel::RecordFields { "site 2", "", "secret 2", "" }
+            << QByteArray();
+        QTest::newRow("all four") << QStringList { "--notes", "n", "-p", "--login", "l", "--name", "s" }
+                                  << cardrel::RecordFields { "s", "l", "p", "n" } << QByteArray("p\r\n");
         QTest::newRow("texts of full length")
-            << QStringList { "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'), "--password",
-                   QString(100, 'p'), "--notes", QString(1000, 'o') }
+            << QStringList { "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'), "--password-prompt",
+                   "--notes", QString(1000, 'o') }
             << cardrel::RecordFields { std::string(700, 'n'), std::string(150, '\xe9'), std::string(100, 'p'),
-                   std::string(1000, 'o') };
+                   std::string(1000, 'o') }
+            << QByteArray(100, 'p') + '\n';
     }
     void editChangesOnlyTheGivenFields()
     {
         QFETCH(QStringList, options);
         QFETCH(cardrel::RecordFields, changed);
+        QFETCH(QByteArray, typed);
         createVault(vaultBytes(3, "pw"));
         std::vector<cardrel::RecordFields> expected = fileRecords(m_file, "pw").value();
         expected.at(1) = changed;
-        const Result result = run(QStringList { "edit", m_file, "2" } + options);
+        const Result result = run(QStringList { "edit", m_file, "2" } + options, "pw\n" + typed.toStdString());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, "Changed record 2 of " + m_file.toStdString() + ".\n");
         QCOMPARE(fileRecords(m_file, "pw"), expected);
@@ -405,8 +468,8 @@ private slots:
     void exportQuotesAsCsvDoes()
     {
         QCOMPARE(run({ "create", m_file }).exitCode, 0);
-        QCOMPARE(run({ "add", m_file, "--name", "plain", "--login", "a,b", "--password", "say \"hi\"", "--notes",
-                         "one\r\ntwo" })
+        QCOMPARE(run({ "add", m_file, "--name", "plain", "--login", "a,b", "-p", "--notes", "one\r\ntwo" },
+                     "pw\nsay \"hi\"\n")
                      .exitCode,
             0);
         QCOMPARE(
@@ -511,9 +574,6 @@ private slots:
                                      << "--name" << QString(701, 'n') << "--name text is 701 characters long";
         QTest::newRow("login of 151") << "add"
                                       << "--login" << QString(151, 'l') << "--login text is 151 characters long";
-        QTest::newRow("password of 101") << "add"
-                                         << "--password" << QString(101, 'p')
-                                         << "--password text is 101 characters long";
         QTest::newRow("notes of 1001") << "add"
                                        << "--notes" << QString(1001, 'o') << "--notes text is 1001 characters long";
         QTest::newRow("accented letters count once") << "add"
@@ -524,9 +584,6 @@ private slots:
                                               << "\"\u2713\" (U+2713), \"\U0001F600\" (U+1F600).";
         QTest::newRow("edit: name of 701") << "edit"
                                            << "--name" << QString(701, 'n') << "--name text is 701 characters long";
-        QTest::newRow("edit: password of 101")
-            << "edit"
-            << "--password" << QString(101, 'p') << "--password text is 101 characters long";
         QTest::newRow("edit: outside Windows-1252") << "edit"
                                                     << "--login"
                                                     << "\u2713"
@@ -555,9 +612,114 @@ private slots:
         const cardrel::RecordFields longest { std::string(700, 'n'), std::string(150, '\xe9'), std::string(100, 'p'),
             std::string(1000, 'o') };
         const Result result = run({ "add", m_file, "--name", QString(700, 'n'), "--login", QString(150, u'\u00e9'),
-            "--password", QString(100, 'p'), "--notes", QString(1000, 'o') });
+                                      "-p", "--notes", QString(1000, 'o') },
+            "pw\n" + std::string(100, 'p') + '\n');
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(fileRecords(m_file, "pw").value().at(0), longest);
+    }
+
+    // -p reads the record's password after the access password: typed twice on a terminal, else the
+    // next line of standard input.
+    void recordPasswordIsRead_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("next line") << false << QByteArray("pw\nsecret\nnot this\n") << QByteArray("secret") << "";
+        QTest::newRow("line ended by CR LF") << false << QByteArray("pw\nsecret\r\n") << QByteArray("secret") << "";
+        QTest::newRow("last line without break") << false << QByteArray("pw\nsecret") << QByteArray("secret") << "";
+        QTest::newRow("Windows-1252") << false << QByteArray("pw\n\xE2\x82\xAC\n") << QByteArray("\x80") << "";
+        QTest::newRow("terminal, the same twice")
+            << true << QByteArray("pw\nsecret\nsecret\n") << QByteArray("secret") << "";
+        QTest::newRow("terminal, two different")
+            << true << QByteArray("pw\nsecret\nsecreT\n") << QByteArray() << "The two record passwords differ";
+        QTest::newRow("input ended") << false << QByteArray("pw\n") << QByteArray()
+                                     << "No record password was given: standard input ended.";
+        QTest::newRow("empty line") << false << QByteArray("pw\n\n") << QByteArray()
+                                    << "The record password must not be empty.";
+        QTest::newRow("101 characters") << false << QByteArray("pw\n") + QByteArray(101, 'p') + '\n'
+                                        << QByteArray() << "record password is 101 characters long";
+    }
+    void recordPasswordIsRead()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, message);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        const QStringList add { "add", m_file, "--name", "n", "-p" };
+        const Result result = terminal ? runOnTerminal(add, input.toStdString()) : run(add, input.toStdString());
+        QCOMPARE(result.exitCode, stored.isEmpty() ? 1 : 0);
+        QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
+        if (stored.isEmpty()) {
+            QCOMPARE(readBytes(m_file), before);
+            return;
+        }
+        QCOMPARE(fileRecords(m_file, "pw").value().at(1).password, stored.toStdString());
+        QVERIFY(result.out.find(stored.toStdString()) == std::string::npos);
+    }
+
+    // -g makes the record's password as generate does: never shown, only stored.
+    void recordPasswordIsGenerated_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("digitsOnly");
+        QTest::newRow("add") << QStringList { "add", "--name", "n", "-g" } << 20 << false;
+        QTest::newRow("add, length") << QStringList { "add", "--name", "n", "-g", "-L", "8" } << 8 << false;
+        QTest::newRow("add, longest") << QStringList { "add", "--generate", "--length", "100", "--name", "n" } << 100
+                                      << false;
+        QTest::newRow("add, digits") << QStringList { "add", "--name", "n", "-g", "-n", "-L", "12" } << 12 << true;
+        QTest::newRow("edit") << QStringList { "edit", "1", "-g" } << 20 << false;
+    }
+    void recordPasswordIsGenerated()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, length);
+        QFETCH(bool, digitsOnly);
+        createVault(vaultBytes(1, "pw"));
+        const std::vector<cardrel::RecordFields> before = fileRecords(m_file, "pw").value();
+        arguments.insert(1, m_file);
+        const Result result = run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, std::string());
+        const std::vector<cardrel::RecordFields> after = fileRecords(m_file, "pw").value();
+        const cardrel::RecordFields &record = after.back();
+        QCOMPARE(record.password.size(), std::size_t(length));
+        QVERIFY(std::all_of(record.password.begin(), record.password.end(),
+            [&](char c) { return digitsOnly ? c >= '0' && c <= '9' : c > ' ' && c <= '~'; }));
+        QVERIFY(result.out.find(record.password) == std::string::npos);
+        cardrel::RecordFields expected
+            = arguments[0] == "add" ? cardrel::RecordFields { "n", "", "", "" } : before.back();
+        expected.password = record.password;
+        QCOMPARE(after.size(), before.size() + (arguments[0] == "add" ? 1 : 0));
+        QCOMPARE(record, expected);
+    }
+
+    // A password on the command line is refused before anything is read or written, and not repeated.
+    void passwordOnTheCommandLineIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("add") << QStringList { "add", "--name", "n", "--password", "hunter2" };
+        QTest::newRow("add, with =") << QStringList { "add", "--name", "n", "--password=hunter2" };
+        QTest::newRow("a dash is no way round") << QStringList { "add", "--name", "n", "--password", "-" };
+        QTest::newRow("edit") << QStringList { "edit", "1", "--password", "hunter2" };
+        QTest::newRow("edit beside -p") << QStringList { "edit", "1", "-p", "--password", "hunter2" };
+    }
+    void passwordOnTheCommandLineIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        createVault(vaultBytes(1, "pw"));
+        const QByteArray before = readBytes(m_file);
+        arguments.insert(1, m_file);
+        const Result result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.find("Give -p to type the password") != std::string::npos, result.err.c_str());
+        QVERIFY2(result.err.find("or -g to generate one") != std::string::npos, result.err.c_str());
+        QVERIFY(result.err.find("hunter") == std::string::npos);
+        QCOMPARE(readBytes(m_file), before);
     }
 
     void passwdReKeys()
@@ -842,8 +1004,8 @@ private slots:
     void optionValuesMayBeginWithADash()
     {
         createVault(vaultBytes(0, "pw"));
-        QCOMPARE(run({ "add", m_file, "--name", "-site-", "--password", "--x" }).exitCode, 0);
-        QCOMPARE(fileRecords(m_file, "pw").value().at(0), (cardrel::RecordFields { "-site-", "", "--x", "" }));
+        QCOMPARE(run({ "add", m_file, "--name", "-site-", "--login", "--x" }).exitCode, 0);
+        QCOMPARE(fileRecords(m_file, "pw").value().at(0), (cardrel::RecordFields { "-site-", "--x", "", "" }));
     }
 
     // Only nine characters of a key can be checked against the header record; the verifier that
@@ -1164,11 +1326,9 @@ private slots:
         const QString latin1 = cardrel::cli::RawArgument::decode("caf\xE9");
         QTest::newRow("add --name") << QStringList { "add", "--name", latin1 } << "--name text";
         QTest::newRow("add --login") << QStringList { "add", "--name", "n", "--login", latin1 } << "--login text";
-        QTest::newRow("add --password") << QStringList { "add", "--name", "n", "--password", latin1 }
-                                        << "--password text";
         QTest::newRow("edit --notes") << QStringList { "edit", "1", "--notes", latin1 } << "--notes text";
-        QTest::newRow("edit --password, the byte alone") << QStringList { "edit", "1", "--password",
-            cardrel::cli::RawArgument::decode("\xE9") } << "--password text";
+        QTest::newRow("edit --login, the byte alone")
+            << QStringList { "edit", "1", "--login", cardrel::cli::RawArgument::decode("\xE9") } << "--login text";
         QTest::newRow("search TEXT") << QStringList { "search", latin1 } << "search TEXT";
     }
     void textsThatAreNotUtf8AreRefused()
@@ -1203,12 +1363,14 @@ private slots:
                                                                   << QByteArray("s\xE2\x9C\x93"
                                                                                 "cret\n")
                                                                   << "new access password holds characters";
-        QTest::newRow("record password of add")
-            << QStringList { "add", "--name", "n", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
-            << "--password text holds characters";
-        QTest::newRow("record password of edit")
-            << QStringList { "edit", "1", "--password", QStringLiteral("s\u2713cret") } << QByteArray("pw\n")
-            << "--password text holds characters";
+        QTest::newRow("record password of add") << QStringList { "add", "--name", "n", "-p" }
+                                                << QByteArray("pw\ns\xE2\x9C\x93"
+                                                              "cret\n")
+                                                << "record password holds characters";
+        QTest::newRow("record password of edit not UTF-8") << QStringList { "edit", "1", "-p" }
+                                                           << QByteArray("pw\ns\xE9"
+                                                                         "cret\n")
+                                                           << "record password is not valid UTF-8";
     }
     void messagesNeverTellAPassword()
     {

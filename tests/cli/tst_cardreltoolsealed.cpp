@@ -122,7 +122,7 @@ private slots:
                                 << "site 2" << both;
         QTest::newRow("export") << QStringList { "export" } << "pw\n"
                                 << "site 1,user 1,secret 1,notes 1" << both;
-        QTest::newRow("add") << QStringList { "add", "--name", "new" } << "pw\n"
+        QTest::newRow("add") << QStringList { "add", "--name", "new", "-p" } << "pw\nnew secret\n"
                              << "Added record 3" << QStringList { "site 1", "site 2", "new" };
         QTest::newRow("edit") << QStringList { "edit", "1", "--name", "renamed" } << "pw\n"
                               << "Changed record 1" << QStringList { "renamed", "site 2" };

@@ -81,11 +81,14 @@ private:
 
     // Runs the tool as a user who is not root: tests run as root, who may write any file, so root
     // drops to "nobody" for it; the test folder is opened to that user.
-    Run runAsOrdinaryUser(const QStringList &arguments, const QByteArray &input)
+    Run runAsOrdinaryUser(const QStringList &arguments, const QByteArray &input,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+        const QString &tool = CARDREL_TOOL)
     {
         if (::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) != 0)
             return { -1, {}, "the test folder could not be opened to an ordinary user" };
-        return cardrel::runProcess(CARDREL_TOOL, arguments, input, [](QProcess &process) {
+        return cardrel::runProcess(tool, arguments, input, [&environment](QProcess &process) {
+            process.setProcessEnvironment(environment);
             process.setChildProcessModifier([] {
                 if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                     ::_exit(127);
@@ -131,17 +134,23 @@ private slots:
     {
         QCOMPARE(run({ "create", m_file }, "pw\n").exitCode, 0);
         QCOMPARE(readBytes(m_file).size(), RecordSize);
-        const Run added
-            = run({ "add", m_file, "--name", "Caf\u00e9", "--login", "me", "--notes", "a\r\n\"b\"" }, "pw\n");
+        // The record's password is the line after the access password.
+        const Run added = run({ "add", m_file, "--name", "Caf\u00e9", "--login", "me", "-p", "--notes", "a\r\n\"b\"" },
+            "pw\ns\u00e9cret\n");
         QCOMPARE(added.exitCode, 0);
         QCOMPARE(added.err, QByteArray());
         QCOMPARE(readBytes(m_file).size(), 2 * RecordSize);
+        const Run generated = run({ "add", m_file, "--name", "made", "-g" }, "pw\n");
+        QCOMPARE(generated.exitCode, 0);
+        QCOMPARE(generated.err, QByteArray());
 
         const Run listed = run({ "list", m_file, "--json" }, "pw\r\n");
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(listed.err, QByteArray());
-        QCOMPARE(
-            parsedArray(listed.out.toStdString()), QJsonArray { jsonRecord(1, "Caf\u00e9", "me", "", "a\r\n\"b\"") });
+        const QJsonArray records = parsedArray(listed.out.toStdString());
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0], jsonRecord(1, "Caf\u00e9", "me", "s\u00e9cret", "a\r\n\"b\""));
+        QCOMPARE(records[1].toObject()["password"].toString().size(), 20);
     }
 
     void failuresExitOneAndWriteNothing_data()
@@ -171,6 +180,40 @@ private slots:
         QVERIFY(result.err.contains("Usage: cardrel-tool list [FILE] [OPTIONS]"));
     }
 
+    // Without FILE the tool finds the program's own data file for this user, by the program's rule:
+    // the tool is installed where no user may write, so the file is in the user's data folder.
+    void programsOwnFileWithoutFile()
+    {
+        const QString bin = m_dir.filePath("bin");
+        const QString tool = bin + "/cardrel-tool";
+        QVERIFY(QDir().mkpath(bin) && QFile::copy(CARDREL_TOOL, tool));
+        QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0555) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("CARDREL_FILE");
+        environment.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+        const QString file = m_dir.filePath("data/Orvantic/Cardrel/Cardrel.dat");
+
+        // Before the program's first run: the message names the file, and no folder is made for it.
+        const Run before = runAsOrdinaryUser({ "list" }, "pw\n", environment, tool);
+        QCOMPARE(before.exitCode, 1);
+        QVERIFY2(before.err.contains(QFile::encodeName(file) + ": The file you are trying to open does not exist."),
+            before.err.constData());
+        QVERIFY2(before.err.contains("the program's own data file was used"), before.err.constData());
+        QVERIFY(!QFile::exists(m_dir.filePath("data")));
+
+        // After it.
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(writeBytes(file, vaultBytes(2, "pw")) && giveToOrdinaryUser(file, 0600));
+        const Run listed = runAsOrdinaryUser({ "list" }, "pw\n", environment, tool);
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY2(listed.out.contains("site 2"), listed.err.constData());
+        const Run shown = runAsOrdinaryUser({ "show", "2" }, "pw\n", environment, tool);
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY2(shown.out.contains("site 2"), shown.err.constData());
+        QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0755) == 0);
+        QVERIFY(QDir(bin).removeRecursively() && QDir(m_dir.filePath("data")).removeRecursively());
+    }
+
     void fileWrittenElsewhereLists()
     {
         QVERIFY(writeBytes(m_file, readBytes(fixturePath())));
@@ -184,37 +227,62 @@ private slots:
         QVERIFY(!table.out.contains("Pa\"ss"));
     }
 
-    void terminalAsksTwiceForANewPasswordAndHidesIt_data()
+    // A new access password, and a record's password with -p, are typed twice and never shown.
+    void terminalAsksTwiceAndHides_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("prompt");
         QTest::addColumn<QByteArray>("repeated");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("the same twice") << QByteArray("hunter2\n") << 0;
-        QTest::newRow("two different") << QByteArray("hunter3\n") << 1;
+        const QStringList create { "create" };
+        const QStringList add { "add", "--name", "n", "-p" };
+        QTest::newRow("create, the same twice")
+            << create << QByteArray("new access password: ") << QByteArray("hunter2\n") << 0;
+        QTest::newRow("create, two different")
+            << create << QByteArray("new access password: ") << QByteArray("hunter3\n") << 1;
+        QTest::newRow("add -p, the same twice")
+            << add << QByteArray("record password: ") << QByteArray("hunter2\n") << 0;
+        QTest::newRow("add -p, two different")
+            << add << QByteArray("record password: ") << QByteArray("hunter3\n") << 1;
     }
-    void terminalAsksTwiceForANewPasswordAndHidesIt()
+    void terminalAsksTwiceAndHides()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, prompt);
         QFETCH(QByteArray, repeated);
         QFETCH(int, exitCode);
+        const bool adds = arguments.first() == "add";
+        if (adds)
+            QVERIFY(writeBytes(m_file, vaultBytes(1, "pw")));
+        const QByteArray before = readBytes(m_file);
+        arguments.insert(1, m_file);
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid());
         QProcess process;
-        startOnTerminal(process, terminal, { "create", m_file });
+        startOnTerminal(process, terminal, arguments);
         QByteArray err;
-        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "New access password: "), 30000);
+        if (adds) {
+            QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Access password: "), 30000);
+            QVERIFY(terminal.type("pw\n"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, prompt.left(1).toUpper() + prompt.mid(1)), 30000);
         QVERIFY(!terminal.echoes());
         QVERIFY(terminal.type("hunter2\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Repeat the new access password: "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPrompt(process, err, "Repeat the " + prompt), 30000);
         QVERIFY(terminal.type(repeated));
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), exitCode);
 
         QVERIFY(!terminal.screen().contains("hunter"));
         QVERIFY(terminal.echoes());
-        QCOMPARE(QFile::exists(m_file), exitCode == 0);
-        if (exitCode == 0)
-            QCOMPARE(run({ "list", m_file }, "hunter2\n").exitCode, 0);
-        else
+        if (exitCode != 0) {
             QVERIFY(QString::fromUtf8(err + process.readAllStandardError()).contains("differ"));
+            QCOMPARE(readBytes(m_file), before);
+        } else if (adds) {
+            QCOMPARE(fileRecords(m_file, "pw").value().back().password, std::string("hunter2"));
+        } else {
+            QCOMPARE(run({ "list", m_file }, "hunter2\n").exitCode, 0);
+        }
     }
 
     // A file without a check of the whole password: the names as the typed password reads them, and
