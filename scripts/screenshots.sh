@@ -55,7 +55,7 @@ tray=$!
 window '^panel$' >/dev/null
 
 # A demo data file, then the login and the windows behind it.
-tool=$root/build/release/src/cli/cardrel-tool
+tool=$root/build/release/src/app/cardrel-tool
 demo=$work/demo
 mkdir -p "$demo" && cp "$root/build/release/src/app/cardrel" "$root/build/release/src/app/cardrel.hlp" "$demo/"
 password='demo password 1'

@@ -309,6 +309,18 @@ Invocation CommandLine::parse(const QStringList &arguments)
     return commandInvocation(arguments.first(), commandNamed(positional.first()), positional.mid(1));
 }
 
+std::string CommandLine::helpHint(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addOptions(ToolCommand::toolOptions());
+    const QStringList positional = parser.parse(arguments) ? parser.positionalArguments() : QStringList();
+    const ToolCommand *command = positional.isEmpty() ? nullptr : ToolCommand::named(positional.first());
+    if (!command)
+        return "Try \"cardrel-tool --help\" for more information.\n";
+    return "Try \"cardrel-tool help " + command->name.toStdString() + "\" for its usage and options.\n";
+}
+
 std::string CommandLine::usage(const std::string &command)
 {
     if (command.empty())

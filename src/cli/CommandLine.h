@@ -16,6 +16,8 @@ public:
     static Invocation parse(const QStringList &arguments);
     // The help of the command named, or the tool's own when the name is empty.
     static std::string usage(const std::string &command = {});
+    // What to read after a command line error: the help of the command given, where one was.
+    static std::string helpHint(const QStringList &arguments);
 };
 
 } // namespace cardrel::cli

@@ -29,7 +29,7 @@ int Tool::run(const QStringList &arguments)
     } catch (const ToolError &error) {
         reportFailure(error, invocation);
         if (error.exitCode() == ToolError::Usage)
-            m_console.err() << "Try \"cardrel-tool --help\" for more information.\n";
+            m_console.err() << CommandLine::helpHint(arguments);
         return error.exitCode();
     } catch (const std::exception &error) {
         reportFailure(error, invocation);

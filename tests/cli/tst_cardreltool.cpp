@@ -924,12 +924,34 @@ private slots:
         const Result result = run(arguments, "");
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(QString::fromStdString(result.err).contains(message), result.err.c_str());
-        QVERIFY(result.err.find("cardrel-tool --help") != std::string::npos);
+        QVERIFY(result.err.find("Try \"cardrel-tool ") != std::string::npos);
         // The remark about record numbers only where an argument reads as a negative number.
         const QString remark = "is no option goes after";
         QCOMPARE(result.err.find(remark.toStdString()) != std::string::npos, message.contains(remark));
         QCOMPARE(result.out, std::string());
         QVERIFY(filesInFolder().isEmpty());
+    }
+
+    void usageErrorsPointToTheCommandsHelp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("hint");
+        const QString general = "Try \"cardrel-tool --help\" for more information.\n";
+        QTest::newRow("unknown option of show")
+            << QStringList { "show", "f", "-x" } << "Try \"cardrel-tool help show\" for its usage and options.\n";
+        QTest::newRow("a file for generate")
+            << QStringList { "generate", "f" } << "Try \"cardrel-tool help generate\" for its usage and options.\n";
+        QTest::newRow("unknown command") << QStringList { "remove", "f" } << general;
+        QTest::newRow("an option before the command") << QStringList { "--json", "list" } << general;
+        QTest::newRow("help of no command") << QStringList { "help", "nope" } << general;
+    }
+    void usageErrorsPointToTheCommandsHelp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, hint);
+        const Result result = run(arguments, "");
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(QString::fromStdString(result.err).endsWith(hint), result.err.c_str());
     }
 
     void helpGoesToStandardOutput_data()
