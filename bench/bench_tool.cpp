@@ -51,15 +51,16 @@ std::string recordName(int i)
     return "https://mail" + std::to_string(i) + ".example.com";
 }
 
-// A data file of the header record (with its password check) and `records` records.
-std::string dataFile(const std::string &name, int records)
+// A data file of the header record and `records` records; the header holds the check of the whole
+// password unless `withCheck` is false, as in files that older versions wrote.
+std::string dataFile(const std::string &name, int records, bool withCheck = true)
 {
     Vault vault;
     vault.dataFilePath = (folder() / name).string();
     vault.cipher.setKey(Password);
     WorkingList list;
     list.append({ RecordTable::HeaderText, RecordTable::HeaderText, RecordTable::HeaderText,
-        PasswordVerifier::make(Password) });
+        withCheck ? PasswordVerifier::make(Password) : RecordTable::HeaderText });
     for (int i = 1; i <= records; ++i) {
         const std::string n = std::to_string(i);
         list.append({ recordName(i), "user" + n, "secret-" + n, "notes " + n });
@@ -174,17 +175,14 @@ void import300(benchmark::State &state)
 }
 BENCHMARK(import300)->Unit(benchmark::kMillisecond);
 
-// The whole-password check that every command opening a file makes, in this process: a list of 300
-// records is its cost beyond --help and the rest.
-void passwordCheck(benchmark::State &state)
+// The same list on a file without the check of the whole password: what list costs beyond --help
+// apart from that check's key derivation, which every command opening such a file makes.
+void list300WithoutCheck(benchmark::State &state)
 {
-    const std::string notes = PasswordVerifier::make(Password);
-    for (auto _ : state) {
-        if (PasswordVerifier::check(notes, Password) != PasswordVerifier::Result::Match)
-            state.SkipWithError("the check failed");
-    }
+    static const std::string file = dataFile("unchecked.dat", Records, false);
+    run(state, Tool, { "list", file });
 }
-BENCHMARK(passwordCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(list300WithoutCheck)->Unit(benchmark::kMillisecond);
 
 // The program's full path when it is on PATH; empty when it is not.
 std::string onPath(const std::string &program)
@@ -254,12 +252,7 @@ public:
         ConsoleReporter::Finalize();
         ratio("list300", "help", 2);
         ratio("list300", "keepassxc_ls300", 0.2);
-        if (m_times.count("list300") != 0 && m_times.count("passwordCheck") != 0) {
-            const auto [clock, processor] = m_times["list300"];
-            const auto [checkClock, checkProcessor] = m_times["passwordCheck"];
-            m_times["list300 without the password check"] = { clock - checkClock, processor - checkProcessor };
-            ratio("list300 without the password check", "help", 2);
-        }
+        ratio("list300WithoutCheck", "help", 2);
     }
 
 private:
