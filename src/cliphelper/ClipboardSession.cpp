@@ -1,14 +1,13 @@
 #include "cliphelper/ClipboardSession.h"
 
+#include "platform/EndSignals.h"
 #include "platform/SecretMimeData.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <memory>
 #include <stdexcept>
 
 namespace cardrel::cliphelper {
@@ -52,15 +51,11 @@ void ClipboardSession::copy(const QString &text)
         throw std::runtime_error("The display did not take the password; nothing was copied.");
 }
 
-void ClipboardSession::waitAndClear(std::chrono::seconds time, int stopFd)
+void ClipboardSession::waitAndClear(std::chrono::seconds time, const EndSignals &endSignals)
 {
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    std::unique_ptr<QSocketNotifier> stopped;
-    if (stopFd >= 0) {
-        stopped = std::make_unique<QSocketNotifier>(stopFd, QSocketNotifier::Read);
-        QObject::connect(stopped.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    }
+    QObject::connect(&endSignals, &EndSignals::received, &loop, &QEventLoop::quit);
     loop.exec();
     clearIfHeld();
 }

@@ -5,6 +5,10 @@
 
 #include <chrono>
 
+namespace cardrel {
+class EndSignals;
+}
+
 namespace cardrel::cliphelper {
 
 // The desktop's clipboard holding one password for a while. Made in the helper's graphical
@@ -20,9 +24,9 @@ public:
 
     // Throws std::runtime_error when the display did not take the text.
     void copy(const QString &text);
-    // Serves the text to whoever pastes it for the time given, or until stopFd (when not -1) is
-    // readable; then clears the clipboard if it still holds the text.
-    void waitAndClear(std::chrono::seconds time, int stopFd);
+    // Serves the text to whoever pastes it for the time given, or until one of the end signals
+    // comes; then clears the clipboard if it still holds the text.
+    void waitAndClear(std::chrono::seconds time, const EndSignals &endSignals);
 
     // The platforms for the graphical application to try, in order: the display that DISPLAY or
     // WAYLAND_DISPLAY names, then one without a display, so that a display that cannot be reached

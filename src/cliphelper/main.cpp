@@ -3,7 +3,7 @@
 // serves it for SECONDS and clears it then unless something else was copied since.
 #include "cliphelper/ClipHelperProtocol.h"
 #include "cliphelper/ClipboardSession.h"
-#include "cliphelper/StopSignals.h"
+#include "platform/EndSignals.h"
 #include "platform/ProcessProtection.h"
 
 #include <QGuiApplication>
@@ -25,7 +25,7 @@ void answer(std::string_view line)
     std::cout << line << '\n' << std::flush;
 }
 
-int copyAndServe(int &argc, char *argv[], const std::string &password, std::chrono::seconds timeout, int stopFd)
+int copyAndServe(int &argc, char *argv[], const std::string &password, std::chrono::seconds timeout)
 {
     if (!displayNamed()) {
         answer(NoDisplay);
@@ -33,11 +33,14 @@ int copyAndServe(int &argc, char *argv[], const std::string &password, std::chro
     }
     qputenv("QT_QPA_PLATFORM", ClipboardSession::platforms());
     const QGuiApplication application(argc, argv);
+    // Taken over before the copy: from then on a signal clears the clipboard instead of ending the
+    // helper with the password on it.
+    const cardrel::EndSignals endSignals;
     try {
         ClipboardSession clipboard;
         clipboard.copy(QString::fromStdString(password));
         answer(Copied);
-        clipboard.waitAndClear(timeout, stopFd);
+        clipboard.waitAndClear(timeout, endSignals);
     } catch (const std::runtime_error &error) {
         answer(error.what());
         return 1;
@@ -50,8 +53,6 @@ int copyAndServe(int &argc, char *argv[], const std::string &password, std::chro
 int main(int argc, char *argv[])
 {
     cardrel::protectProcess();
-    // Taken over first: a signal at any later point clears the clipboard instead of ending the helper.
-    const StopSignals stop;
     // The tool may be gone by the time the answer is written; the clipboard is cleared all the same.
     std::signal(SIGPIPE, SIG_IGN);
     int seconds = 0;
@@ -61,5 +62,5 @@ int main(int argc, char *argv[])
         return 2;
     }
     const std::string password { std::istreambuf_iterator<char>(std::cin), {} };
-    return copyAndServe(argc, argv, password, std::chrono::seconds(seconds), stop.fd());
+    return copyAndServe(argc, argv, password, std::chrono::seconds(seconds));
 }
